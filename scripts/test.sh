@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the platform-free code natively with sanitizers, its fuzz
+# targets for a short while, the Windows build's unit tests and scenarios under Wine (x64),
+# and a build of the x86 installer. Ends with each CTest summary and a closing total.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/setup.sh || exit 1
+
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  trap 'kill $xvfb_pid 2>/dev/null; WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null' EXIT
+else
+  trap 'WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null' EXIT
+fi
+
+passed=0 failed=0
+summary=$(mktemp)
+# run_ctest NAME ARGS...: runs CTest, keeps its counts.
+run_ctest() {
+  local name=$1
+  shift
+  echo "=== $name"
+  ctest "$@" 2>&1 | tee "$summary"
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" | tail -n 1)
+  if [ -z "$line" ] && grep -q 'No tests were found' "$summary"; then return; fi
+  if [ -z "$line" ]; then
+    echo "$name: CTest gave no summary"
+    failed=$((failed + 1))
+    return
+  fi
+  local bad total
+  bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+build() {
+  echo "=== build $1"
+  { [ -f "build/$1/build.ninja" ] || cmake --preset "$1"; } && cmake --build --preset "$1" "${@:2}"
+}
+
+if build native; then run_ctest native --preset native; else failed=$((failed + 1)); fi
+if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); fi
+if build x64; then run_ctest x64 --preset x64 --timeout 600; else failed=$((failed + 1)); fi
+if ! build x86 --target qrtoffline; then failed=$((failed + 1)); fi
+rm -f "$summary"
+
+echo
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

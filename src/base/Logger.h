@@ -1,0 +1,67 @@
+#pragma once
+
+#include <exception>
+#include <sstream>
+#include <string>
+
+#include "SourceLocation.h"
+
+enum LogLevel { kLogTrace = 0, kLogInfo = 1, kLogWarning = 2, kLogError = 3 };
+
+// "TRACE", "INFO", "WARNING", "ERROR"; "UNKNOWN" for any other number.
+const char* logLevelName(int level);
+
+// The fields of one record; formatted into two lines, the second indented by a tab.
+struct LogRecord {
+    unsigned year, month, day, hour, minute, second, millisecond;
+    std::string module;
+    unsigned processId, threadId;
+    SourceLocation where;
+    int level;
+    std::string message;
+};
+std::string formatLogRecord(const LogRecord& record);
+
+// The process-wide log. Each record is one open-append-write-close of the file, so threads and
+// processes writing the same file never interleave inside a record; the open is retried for a
+// short while and the record is dropped when the file stays locked. Logging never throws.
+class Logger {
+public:
+    // An empty path switches logging off.
+    explicit Logger(std::string path);
+
+    // The installer's log: "qusched.log" in the temporary-files folder.
+    static Logger& instance();
+
+    bool isLoggable(int level) const { return level_ <= level; }
+    void write(int level, const std::string& message, const SourceLocation& where) const noexcept;
+    const std::string& path() const { return path_; }
+
+private:
+    int level_ = kLogTrace;
+    std::string path_;
+};
+
+// One INFO line; every record written by it carries the same source location.
+void logit(const std::string& text);
+
+// The catch-block loggers: "Exception with message '...' caught" and "Unknown exception caught",
+// both at ERROR with the location of the enclosing function.
+void logCaughtException(const std::exception& error, const SourceLocation& where) noexcept;
+void logUnknownException(const SourceLocation& where) noexcept;
+
+#define QRT_LOG(level, expression)                                         \
+    do {                                                                   \
+        if (::Logger::instance().isLoggable(level)) {                      \
+            std::ostringstream qrtLogStream_;                              \
+            qrtLogStream_ << expression;                                   \
+            ::Logger::instance().write(level, qrtLogStream_.str(), QRT_HERE); \
+        }                                                                  \
+    } while (0)
+
+#define QRT_LOG_TRACE(expression) QRT_LOG(kLogTrace, expression)
+#define QRT_LOG_INFO(expression) QRT_LOG(kLogInfo, expression)
+#define QRT_LOG_WARNING(expression) QRT_LOG(kLogWarning, expression)
+#define QRT_LOG_ERROR(expression) QRT_LOG(kLogError, expression)
+#define QRT_LOG_CAUGHT(error) ::logCaughtException((error), QRT_HERE)
+#define QRT_LOG_UNKNOWN_EXCEPTION() ::logUnknownException(QRT_HERE)

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "base/Tstrings.h"
+
+namespace {
+
+TEST(TstringsConversion, RoundTripsUtf8AndUtf16) {
+    const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+    const std::wstring wide = tstrings::toUtf16(utf8);
+    EXPECT_EQ(wide, L"Gr\u00fc\u00dfe \u20ac \U0001F600");
+    EXPECT_EQ(tstrings::toUtf8(wide), utf8);
+    EXPECT_EQ(tstrings::toUtf8(L""), "");
+    EXPECT_EQ(tstrings::toUtf16(""), L"");
+}
+
+TEST(TstringsConversion, InvalidUtf8GivesEmptyText) {
+    EXPECT_EQ(tstrings::toUtf16("\xC3\x28"), L"");
+}
+
+TEST(TstringsConversion, AnsiUsesTheSystemCodePage) {
+    EXPECT_EQ(tstrings::toAnsi(L"plain ascii"), "plain ascii");
+    EXPECT_EQ(tstrings::utf8ToAnsi("C:\\Quor"), "C:\\Quor");
+    // A character outside the code page becomes its default character, never an error.
+    EXPECT_FALSE(tstrings::toAnsi(L"\u4e2d").empty());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "Wrapper.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "base/Logger.h"
+#include "base/Tstrings.h"
+
+namespace {
+
+// Keeps the current folder (often a download folder) out of the DLL search path, and, where
+// the system offers it, restricts implicit loads to the system folder so that a DLL planted
+// beside the installer is never picked up.
+void HardenDllSearchPath() {
+    SetDllDirectoryW(L"");
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto setDefault = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(
+                                         reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                                   : nullptr;
+    if (setDefault && !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        QRT_LOG_WARNING("SetDefaultDllDirectories failed with " << GetLastError());
+}
+
+void InitCommonControlsOrWarn() {
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
+    if (!InitCommonControlsEx(&controls))
+        MessageBoxW(nullptr, L"Could not initialize common controls!", L"Failure", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
+    (void)instance;
+    int exitCode = 1;
+    try {
+        logit("Wrapper begin...");
+        logit("Running offline QRT wrapper with command line=<" + tstrings::toUtf8(commandLine ? commandLine : L"") +
+              ">");
+        HardenDllSearchPath();
+        InitCommonControlsOrWarn();
+    } catch (const std::exception& error) {
+        logCaughtException(error, SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
+    } catch (...) {
+        logUnknownException(SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
+    }
+    logit("Wrapper exit code: " + std::to_string(exitCode));
+    return exitCode;
+}
