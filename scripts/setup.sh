@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs; does nothing when they are all there.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev googletest
+  cmake ninja-build g++ clang libclang-rt-14-dev googletest locales
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 wixl msitools
   xvfb xauth x11-apps imagemagick

@@ -45,3 +45,23 @@ finish() {
   if [ "$scenario_failures" -ne 0 ]; then echo "$scenario_failures check(s) failed"; exit 1; fi
   echo "all checks passed"
 }
+
+# Starts the installer in the background; INSTALLER_PID is the host process to wait for, and
+# wait_installer sets EXIT_CODE when it ends.
+start_installer() {
+  INSTALLER_OUT=$(mktemp)
+  ( in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/qrtoffline.exe" "$@" | tr -d '\r' >"$INSTALLER_OUT" ) &
+  INSTALLER_PID=$!
+}
+wait_installer() {
+  wait "$INSTALLER_PID" || true
+  EXIT_CODE=$(sed -n 's/^exit code: //p' "$INSTALLER_OUT" | tail -n 1)
+  rm -f "$INSTALLER_OUT"
+}
+
+# ui COMMAND CAPTION [BUTTON]: runs the UI driver (wait, press, close); its output is the
+# window's texts.
+ui() { in_wine "$QRT_BUILD_DIR/uidriver.exe" "$@" | tr -d '\r'; }
+
+# screenshot FILE.png: the whole X display.
+screenshot() { xwd -root -display "$DISPLAY" -silent | convert xwd:- "$1"; }

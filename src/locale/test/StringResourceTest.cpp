@@ -1,0 +1,39 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "locale/StringResource.h"
+
+namespace {
+
+HINSTANCE self() { return GetModuleHandleW(nullptr); }
+
+TEST(StringResource, ReadsStoredTextsAndFallsBackForMissingBlocks) {
+    EXPECT_EQ(StringResource(2042, self()).wide(L"x"), L"Stored text \u00fcber");
+    EXPECT_EQ(StringResource(2042, self()).string("x"), "Stored text \xFC" "ber");  // ANSI 1252
+    EXPECT_EQ(StringResource(2040, self()).string("x"), "");
+    EXPECT_EQ(StringResource(2041, self()).string("x"), "");
+    EXPECT_EQ(StringResource(9999, self()).string("x"), "x");
+    EXPECT_EQ(StringResource(9999, self()).wide(L"w"), L"w");
+}
+
+TEST(Resource, FindsCustomResourcesAndNamesWhatIsMissing) {
+    size_t size = 0;
+    const void* data = Resource(7001, L"QRT_TEST_DATA", self()).getPtr(size);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(size, 10u);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), 10), "0123456789");
+    try {
+        Resource("NOPE", L"QRT_TEST_DATA", self()).getPtr(size);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot find resource (name='NOPE', type='QRT_TEST_DATA')"));
+    }
+    try {
+        Resource(7002, RT_RCDATA, self()).getPtr(size);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("(name='#7002', type='#10')"));
+    }
+}
+
+}  // namespace
