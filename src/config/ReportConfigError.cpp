@@ -1,0 +1,50 @@
+#include "ReportConfigError.h"
+
+#include "base/Logger.h"
+#include "base/Tstrings.h"
+#include "config/ConfigErrorMessages.h"
+#include "locale/StringResource.h"
+
+namespace {
+
+const size_t kMaxTitle = 255;
+const size_t kMaxText = 1023;
+
+std::wstring truncatedTo(std::wstring text, size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+// printf-style filling of a message from the string table, which only ever holds %s.
+std::wstring fill(const std::wstring& message, const std::string& first, const std::string& second) {
+    const std::string utf8 = tstrings::toUtf8(message);
+    return tstrings::toUtf16(tstrings::format(utf8.c_str(), first.c_str(), second.c_str()));
+}
+
+}  // namespace
+
+bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool silent, const int* errorLines,
+                       size_t errorLineCount) {
+    if (code == 0) return true;
+    const ConfigErrorMessage message = configErrorMessageFor(code);
+    if (message.arguments == ConfigErrorMessage::kNone) {
+        logit(tstrings::format("Unknown Error code %d", code));
+        return false;
+    }
+    const std::wstring stored = StringResource(message.messageId, module).wide();
+    if (message.arguments == ConfigErrorMessage::kLoggedOnly) {
+        logit(tstrings::toUtf8(stored));
+        return false;
+    }
+    std::wstring body = stored;
+    if (message.arguments == ConfigErrorMessage::kText) body = fill(stored, text, std::string());
+    if (message.arguments == ConfigErrorMessage::kTextAndLine)
+        body = fill(stored, text, malformedLineText(errorLines, errorLineCount));
+    body = truncatedTo(body, kMaxText);
+    logit(tstrings::toUtf8(body));
+    if (!silent) {
+        const std::wstring title = truncatedTo(StringResource(IDS_CONFIG_ERROR_TITLE, module).wide(), kMaxTitle);
+        MessageBoxW(nullptr, body.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    }
+    return false;
+}
