@@ -22,7 +22,7 @@ ConfigErrorMessage configErrorMessageFor(int code) {
     }
 }
 
-std::string malformedLineText(const int* firstLine, size_t count) {
-    if (!firstLine || count == 0) return "<line number>";
-    return std::to_string(static_cast<long long>(firstLine[0]) + 1);
+std::string malformedLineText(const std::vector<unsigned>& errorLines) {
+    if (errorLines.empty()) return "<line number>";
+    return std::to_string(static_cast<unsigned long long>(errorLines.front()) + 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Which string-table message reports a configuration result code, and how it is filled.
 struct ConfigErrorMessage {
@@ -19,7 +20,7 @@ ConfigErrorMessage configErrorMessageFor(int code);
 
 // The line number shown for a malformed file: the first recorded zero-based line index plus
 // one, or "<line number>" when none was recorded.
-std::string malformedLineText(const int* firstLine, size_t count);
+std::string malformedLineText(const std::vector<unsigned>& errorLines);
 
 enum ConfigMessageIds : unsigned {
     IDS_CONFIG_ERROR_TITLE = 3073,

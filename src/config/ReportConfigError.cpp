@@ -23,8 +23,8 @@ std::wstring fill(const std::wstring& message, const std::string& first, const s
 
 }  // namespace
 
-bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool silent, const int* errorLines,
-                       size_t errorLineCount) {
+bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool silent,
+                       const std::vector<unsigned>& errorLines) {
     if (code == 0) return true;
     const ConfigErrorMessage message = configErrorMessageFor(code);
     if (message.arguments == ConfigErrorMessage::kNone) {
@@ -39,7 +39,7 @@ bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool
     std::wstring body = stored;
     if (message.arguments == ConfigErrorMessage::kText) body = fill(stored, text, std::string());
     if (message.arguments == ConfigErrorMessage::kTextAndLine)
-        body = fill(stored, text, malformedLineText(errorLines, errorLineCount));
+        body = fill(stored, text, malformedLineText(errorLines));
     body = truncatedTo(body, kMaxText);
     logit(tstrings::toUtf8(body));
     if (!silent) {

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Turns a configuration result code into its message from `module`'s string table: always
 // logged, and shown in an error box with no owner unless `silent`. True only for code 0.
 // `errorLines` are the zero-based malformed line indexes of the failed load (for code 313).
 bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool silent,
-                       const int* errorLines = nullptr, size_t errorLineCount = 0);
+                       const std::vector<unsigned>& errorLines = {});

@@ -6,6 +6,10 @@
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "config/InstallConfigData.h"
+#include "config/ReportConfigError.h"
+#include "driver/ConfigurationSteps.h"
+#include "msi/InstallAction.h"
 
 namespace {
 
@@ -29,10 +33,36 @@ void InitCommonControlsOrWarn() {
         MessageBoxW(nullptr, L"Could not initialize common controls!", L"Failure", MB_OK | MB_ICONERROR);
 }
 
+const int kConfigurationFailed = -80;
+
+// Loads the configuration and applies it to the run. False ends the run with `exitCode`.
+bool ConfigureRun(HINSTANCE instance, InstallConfigData& config, msi::InstallAction& action, int& exitCode) {
+    if (config.LoadConfigSettings(GetCommandLineW()) != 0) {
+        logit("Error occurred while loading configuration settings. Exiting installer.");
+        exitCode = kConfigurationFailed;
+        return false;
+    }
+    const bool silent = config.IsSilentInstall();
+    SelectLanguageTransform(ChooseUserInterfaceLanguage(config), action);
+    ApplyCountryOverride(config);
+    const std::string installDirectory = InstallDirectorySetting(config);
+    (void)installDirectory;  // used by the install phase
+
+    if (config.HasSetting(IntKey::TestConfigFileErrors)) {
+        const int code = config.GetIntSetting(IntKey::TestConfigFileErrors);
+        logit("TEST_CONFIG_FILE_ERRORS enabled.");
+        logit("Show error " + std::to_string(code));
+        ReportConfigError(instance, code, "<path_to_config_file>", silent);
+        exitCode = 0;
+        return false;
+    }
+    action.extraCommandLine = ExtraCommandLine(config);
+    return true;
+}
+
 }  // namespace
 
 int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
-    (void)instance;
     int exitCode = 1;
     try {
         logit("Wrapper begin...");
@@ -40,6 +70,13 @@ int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
               ">");
         HardenDllSearchPath();
         InitCommonControlsOrWarn();
+        msi::InstallAction action;
+
+        logit("Wrapper Load ConfigSettings...");
+        InstallConfigData config(instance);
+        if (ConfigureRun(instance, config, action, exitCode)) {
+            // The guard, package and install phases of the run join here.
+        }
     } catch (const std::exception& error) {
         logCaughtException(error, SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
     } catch (...) {

@@ -25,10 +25,8 @@ TEST(ConfigErrorMessages, EveryResultCodeHasItsMessage) {
 }
 
 TEST(ConfigErrorMessages, MalformedLineIsOneBasedOrAPlaceholder) {
-    const int lines[] = {4, 9};
-    EXPECT_EQ(malformedLineText(lines, 2), "5");
-    EXPECT_EQ(malformedLineText(nullptr, 0), "<line number>");
-    EXPECT_EQ(malformedLineText(lines, 0), "<line number>");
+    EXPECT_EQ(malformedLineText({4, 9}), "5");
+    EXPECT_EQ(malformedLineText({}), "<line number>");
 }
 
 }  // namespace

@@ -9,9 +9,8 @@ namespace {
 TEST(ReportConfigError, OnlySuccessIsTrue) {
     const HINSTANCE self = GetModuleHandleW(nullptr);
     EXPECT_TRUE(ReportConfigError(self, 0, "C:\\x.cfg", false));
-    const int lines[] = {4};
     for (int code : {200, 300, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 3090, 12345})
-        EXPECT_FALSE(ReportConfigError(self, code, "C:\\x.cfg", true, lines, 1)) << code;
+        EXPECT_FALSE(ReportConfigError(self, code, "C:\\x.cfg", true, {4})) << code;
 }
 
 }  // namespace

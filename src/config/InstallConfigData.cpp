@@ -1,0 +1,377 @@
+#include "InstallConfigData.h"
+
+#include <shellapi.h>
+
+#include "base/Logger.h"
+#include "base/SystemErrorText.h"
+#include "base/Tstrings.h"
+#include "config/ReportConfigError.h"
+#include "settings/Exception.h"
+
+namespace {
+
+const int kCodeInvalidArgument = settings::kMalformedText;  // 313
+const int kCodeUnsupportedParameter = 3090;
+
+void check(int32_t code) {
+    if (code != 0) throw settings::Exception(code);
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\";"; }
+
+// Frees what CommandLineToArgvW allocated.
+struct LocalArgv {
+    wchar_t** argv;
+    ~LocalArgv() {
+        if (argv) LocalFree(argv);
+    }
+};
+
+}  // namespace
+
+// The validator and key mapper chain every configuration loads through.
+class InstallConfigData::BuiltTables {
+public:
+    BuiltTables(const settings_api& api, const std::vector<KeyDescriptor>& descriptors);
+    ~BuiltTables() {
+        api_.destroyValidator(validator);
+        api_.destroyKeyMappers(mappers);
+    }
+    settings_impl::ConfigValidator* validator = nullptr;
+    settings_impl::KeyMapperChain* mappers = nullptr;
+
+private:
+    settings_api api_;
+};
+
+InstallConfigData::BuiltTables::BuiltTables(const settings_api& api, const std::vector<KeyDescriptor>&)
+    : api_(api) {
+    struct Builders {
+        const settings_api& api;
+        settings_impl::ConfigValidatorBuilder* validators = api.createValidatorBuilder();
+        settings_impl::KeyMapperBuilder* keys = api.createKeyMapperBuilder();
+        ~Builders() {
+            api.destroyValidatorBuilder(validators);
+            api.destroyKeyMapperBuilder(keys);
+        }
+    } builders{api};
+    if (!builders.validators || !builders.keys) throw settings::Exception(settings::kInternalError);
+
+    auto mapKey = [&](const char* key) { check(api.addKeyMapping(builders.keys, key, key, 0)); };
+    const settings_fixed_value boolValues[] = {{"Enable", 1, 1}, {"Disable", 0, 1}, {"1", 1, 1}, {"0", 0, 1}};
+    for (int key = 0; key <= static_cast<int>(BoolKey::TestRetrySplashDialog); ++key) {
+        const char* name = keyName(static_cast<BoolKey>(key));
+        check(api.addFixedValues(builders.validators, name, boolValues, 4));
+        mapKey(name);
+    }
+    for (int key = 0; key <= static_cast<int>(IntKey::TestConfigFileErrors); ++key) {
+        const char* name = keyName(static_cast<IntKey>(key));
+        check(api.addIntKey(builders.validators, name));
+        mapKey(name);
+    }
+    const settings_fixed_value levels[] = {{"1", 1, 1}, {"2", 2, 1}, {"3", 3, 1}, {"4", 4, 1},
+                                           {"L", 1, 1}, {"M", 2, 1}, {"H", 3, 1}, {"VH", 4, 1}};
+    check(api.addFixedValues(builders.validators, keyName(IntKey::WebQuorSecurityLevel), levels, 8));
+    for (int key = 0; key <= static_cast<int>(StringKey::Cmdline); ++key) {
+        const char* name = keyName(static_cast<StringKey>(key));
+        check(api.addPathTextKey(builders.validators, name));
+        mapKey(name);
+    }
+    for (StringKey key : {StringKey::InstallDir, StringKey::InstallCfg, StringKey::InstallDirPubQrt,
+                          StringKey::UsageTrackerCfg, StringKey::DeploymentRuleSet})
+        check(api.addPathKey(builders.validators, keyName(key), 0));
+    check(api.setAcceptUnknownKeys(builders.validators, 0));
+    check(api.buildValidator(builders.validators, &validator));
+    const int32_t mapped = api.buildKeyMappers(builders.keys, &mappers);
+    if (mapped != 0) {
+        api.destroyValidator(validator);
+        throw settings::Exception(mapped);
+    }
+}
+
+InstallConfigData::InstallConfigData(HINSTANCE module)
+    : module_(module), api_(), descriptors_(installKeyDescriptors()) {
+    initSettingsApi(&api_);
+    tables_.reset(new BuiltTables(api_, descriptors_));
+    working_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
+    export_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
+    backup_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
+    InitConfig();
+}
+
+InstallConfigData::~InstallConfigData() = default;
+
+void InstallConfigData::InitConfig() {
+    if (defaultsLoaded_) return;
+    check(working_->loadText(kDefaultSettingsText));
+    defaultsLoaded_ = true;
+    logit(tstrings::format("Default config settings are: \n%s", kDefaultSettingsText));
+}
+
+int InstallConfigData::LoadConfigSettings(const wchar_t* commandLine) {
+    std::vector<std::string> arguments;
+    if (commandLine && *commandLine) {
+        int count = 0;
+        LocalArgv argv{CommandLineToArgvW(commandLine, &count)};
+        if (!argv.argv) {
+            QRT_LOG_ERROR(tstrings::format("%s failed with %s", "CommandLineToArgvW",
+                                           systemMessageText(GetLastError()).c_str()));
+            return settings::kInternalError;
+        }
+        for (int i = 0; i < count; ++i) arguments.push_back(tstrings::toUtf8(argv.argv[i]));
+    }
+    return LoadConfigSettings(arguments);
+}
+
+int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& arguments) {
+    logit("-->Loading Important args...");
+    int code = ImportArgsConfigSettings(*working_, arguments, false);
+    if (code != 0) {
+        QRT_LOG_ERROR("Error occurred while importing important args. Exiting installer.");
+        return code;
+    }
+    logit(DumpConfig(*working_, "Important args config (TMP)"));
+
+    std::string installFile;
+    if (HasSetting(StringKey::InstallCfg)) {
+        installFile = GetStringSetting(StringKey::InstallCfg);
+        logit("Path to the install configuration file is set to " + installFile);
+    }
+
+    logit("-->Loading Config...");
+    code = LoadSequence(*working_, installFile, arguments, IsSilentInstall());
+    if (code != 0) {
+        QRT_LOG_ERROR("Error occurred while importing configuration settings. Exiting installer.");
+        return code;
+    }
+
+    logit("-->Saving backup...");
+    code = ImportRuntimeConfigSettings(*backup_, true);
+    if (code != 0) {
+        QRT_LOG_ERROR("Error occurred while importing runtime file for backup.Exiting installer.");
+        return code;
+    }
+    logit(DumpConfig(*backup_, "Config to backup"));
+
+    logit("-->Loading export config...");
+    code = LoadSequence(*export_, installFile, arguments, true);
+    if (code != 0) {
+        QRT_LOG_ERROR("Error occurred while importing configuration files without defaults. Exiting installer.");
+        return code;
+    }
+
+    logit("-->Adding CMDLINE to config...");
+    const std::string properties = MsiPropertyString(*export_);
+    if (!properties.empty()) working_->loadText(std::string(keyName(StringKey::Cmdline)) + "=" + properties);
+
+    logit("-->Normalizing Export...");
+    for (const KeyDescriptor& descriptor : descriptors_)
+        if (!descriptor.has(KeyDescriptor::kExported)) export_->removeKey(descriptor.name);
+
+    logit(DumpConfig(*export_, "Config to export"));
+    logit(DumpConfig(*working_, "!!!!Working config!!!!"));
+    return 0;
+}
+
+int InstallConfigData::LoadSequence(ConfigWrapper& wrapper, const std::string& installFile,
+                                    const std::vector<std::string>& arguments, bool silent) {
+    int code = ImportRuntimeConfigSettings(wrapper, silent);
+    if (code == 0 && !installFile.empty()) code = ImportInstallConfigSettings(installFile, wrapper, silent);
+    if (code == 0) code = ImportArgsConfigSettings(wrapper, arguments, silent);
+    if (code == 0) code = CheckParams(wrapper, silent);
+    return code;
+}
+
+int InstallConfigData::ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent) {
+    logit("...Importing runtime configuration file...");
+    const std::string path = wrapper.getConfigPathOrThrow();
+    logit(tstrings::format("Runtime config file path is %s", path.c_str()));
+    const int code = wrapper.loadFile(path);
+    if (code == settings::kInvalidValue) {
+        logit("Runtime configuration file doesn't exist. It will be created later by settings_api.");
+        return 0;
+    }
+    if (!ReportConfigError(code, path, silent, wrapper.errorLines()))
+        logit(tstrings::format("Runtime config file import failed with %d", code));
+    return code;
+}
+
+int InstallConfigData::ImportInstallConfigSettings(const std::string& path, ConfigWrapper& wrapper, bool silent) {
+    logit("...Importing Install Configuration file");
+    const int code = wrapper.loadFile(path);
+    if (code == settings::kNullArgument) {
+        QRT_LOG_WARNING("Install Configuration file path is empty. Ignore it and continue installation.");
+        return 0;
+    }
+    if (!ReportConfigError(code, path, silent, wrapper.errorLines()))
+        logit(tstrings::format("Install Configuration file import failed with %d", code));
+    return code;
+}
+
+int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const std::vector<std::string>& arguments,
+                                                bool silent) {
+    logit("...Importing command line arguments");
+    wrapper.allowKeysWithoutValue = true;
+    std::string errors;
+    std::string packageArguments;
+    int result = 0;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.empty()) continue;
+        const KeyDescriptor* descriptor = matchArgument(descriptors_, argument);
+        if (!descriptor) {
+            logit(tstrings::format("arg %s is not supported", argument.c_str()));
+            errors += quoted(argument);
+            result = kCodeInvalidArgument;
+            continue;
+        }
+        if (descriptor->has(KeyDescriptor::kMsiPassThrough)) {
+            if (descriptor->name == "/l") {
+                if (i + 1 < arguments.size()) {
+                    logFilePath_ = arguments[++i];
+                } else {
+                    logit(tstrings::format("arg %s is incorrect", argument.c_str()));
+                    errors += quoted(argument);
+                    result = kCodeInvalidArgument;
+                }
+                continue;
+            }
+            packageArguments += argument + " ";
+        }
+        const std::string line = descriptor->has(KeyDescriptor::kPrefixSwitch) ? descriptor->name : argument;
+        const int loaded = wrapper.loadText(line);
+        if (loaded != 0 || !wrapper.has(descriptor->name)) {
+            result = loaded != 0 ? loaded : kCodeInvalidArgument;
+            logit(tstrings::format("Loading arg %s failed with %d", argument.c_str(), result));
+            errors += quoted(argument);
+        }
+    }
+    if (!packageArguments.empty()) {
+        logit("...adding MSICMDLINE to settingsConfig");
+        wrapper.loadText(std::string(keyName(StringKey::MsiCmdline)) + "=" + packageArguments);
+    }
+    if (result != 0) ReportConfigError(kCodeUnsupportedParameter, errors, silent || IsSilentInstall());
+    return result;
+}
+
+int InstallConfigData::CheckParams(ConfigWrapper& wrapper, bool silent) {
+    for (const KeyDescriptor& descriptor : descriptors_) {
+        std::string value;
+        if (wrapper.readString(descriptor.name, value) != 0) continue;
+        const int code = CheckParam(descriptor, value);
+        if (!ReportConfigError(code, quoted(descriptor.name), silent)) {
+            logit(tstrings::format("CheckParams(%s) failed with %d", descriptor.name.c_str(), code));
+            return code;
+        }
+    }
+    return 0;
+}
+
+int InstallConfigData::CheckParam(const KeyDescriptor& descriptor, const std::string& value) const {
+    if (descriptor.has(KeyDescriptor::kEnterpriseOnly) && !IsInstallerEnterprise()) {
+        QRT_LOG_ERROR("The param is not supported.");
+        return kCodeUnsupportedParameter;
+    }
+    if (!descriptor.has(KeyDescriptor::kMustBeReadable)) return 0;
+    QRT_LOG_TRACE("Checking if file is accessible for read...");
+    const HANDLE file = CreateFileA(tstrings::utf8ToAnsi(value).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return settings::kReadFailed;
+    CloseHandle(file);
+    if (descriptor.has(KeyDescriptor::kMustBePlainText)) QRT_LOG_TRACE("Checking if file is a plain text...");
+    return 0;
+}
+
+bool InstallConfigData::IsInstallerEnterprise() const {
+    logit(tstrings::format("IsInstallerEnterprise is %d", enterprise_ ? 1 : 0));
+    return enterprise_;
+}
+
+bool InstallConfigData::HasSetting(const std::string& name) const { return working_->has(name); }
+
+namespace {
+
+int32_t readIntOrThrow(const ConfigWrapper& wrapper, const char* key) {
+    int32_t value = 0;
+    check(wrapper.readInt(key, value));
+    return value;
+}
+
+}  // namespace
+
+bool InstallConfigData::GetBoolSetting(BoolKey key) const { return readIntOrThrow(*working_, keyName(key)) != 0; }
+
+bool InstallConfigData::IsBoolSettingOn(BoolKey key) const { return HasSetting(key) && GetBoolSetting(key); }
+
+bool InstallConfigData::IsSilentInstall() const {
+    return HasSetting("/s") || HasSetting("-download") || IsBoolSettingOn(BoolKey::InstallSilent);
+}
+
+std::string InstallConfigData::GetStringSetting(StringKey key) const {
+    std::string value;
+    check(working_->readString(keyName(key), value));
+    return value;
+}
+
+std::string InstallConfigData::GetAnsiStringSetting(StringKey key) const {
+    return tstrings::utf8ToAnsi(GetStringSetting(key));
+}
+
+int InstallConfigData::GetIntSetting(IntKey key) const { return readIntOrThrow(*working_, keyName(key)); }
+
+std::string InstallConfigData::MsiPropertyString(const ConfigWrapper& wrapper) const {
+    std::string properties;
+    for (const KeyDescriptor& descriptor : descriptors_) {
+        std::string value;
+        if (descriptor.has(KeyDescriptor::kMsiProperty) && wrapper.readString(descriptor.name, value) == 0)
+            properties += msiPropertyItem(descriptor.name, tstrings::utf8ToAnsi(value));
+    }
+    return properties;
+}
+
+int InstallConfigData::ExportConfigSettings(ConfigWrapper& wrapper, bool silent) {
+    logit("...Exporting config settings");
+    if (wrapper.isEmptyOrThrow()) {
+        logit("Config is empty: don't do export");
+        return 0;
+    }
+    logit("Writing to the runtime config file.");
+    const std::string path = wrapper.getConfigPathOrThrow();
+    const int code = wrapper.saveFile(path);
+    if (!ReportConfigError(code, path, silent || IsSilentInstall()))
+        QRT_LOG_ERROR("Fails on writing to the runtime config file.");
+    return code;
+}
+
+void InstallConfigData::RestoreRuntimeConfig() {
+    logit("...Restoring config settings");
+    if (backup_->equalsOrThrow(*export_)) return;
+    if (!backup_->isEmptyOrThrow()) {
+        ExportConfigSettings(*backup_, true);
+        return;
+    }
+    logit("Removing runtime config file IF EXIST.");
+    DeleteRuntimeConfigFile();
+}
+
+void InstallConfigData::DeleteRuntimeConfigFile() {
+    DeleteFileW(tstrings::toUtf16(working_->getConfigPathOrThrow()).c_str());
+}
+
+bool InstallConfigData::ReportConfigError(int code, const std::string& text, bool silent,
+                                          const std::vector<unsigned>& errorLines) const {
+    return ::ReportConfigError(module_, code, text, silent, errorLines);
+}
+
+std::string InstallConfigData::DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const {
+    std::string text = "|------" + title + "--------|\n\n";
+    for (const KeyDescriptor& descriptor : descriptors_) {
+        std::string value;
+        bool flag = false;
+        if (wrapper.readString(descriptor.name, value) == 0)
+            text += descriptor.name + " = " + value + "\n";
+        else if (wrapper.readBool(descriptor.name, flag) == 0)
+            text += descriptor.name + " = " + (flag ? "1" : "0") + "\n";
+    }
+    return text + "|-------------------------------------|\n";
+}

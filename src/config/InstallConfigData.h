@@ -1,0 +1,84 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ConfigWrapper.h"
+#include "config/InstallKeys.h"
+#include "settings/SettingsApi.h"
+
+// The installer's configuration: built-in defaults, the runtime configuration file left by
+// earlier installs, the install configuration file named by INSTALLCFG and the command line,
+// merged in that order of precedence and validated. Three configurations are kept:
+//  - working: everything, what the installer obeys;
+//  - export: all but the defaults, what is written back to the runtime file;
+//  - backup: the runtime file as it was found, to restore it after a failed install.
+// Problems are reported with the messages of the module's string table.
+class InstallConfigData {
+public:
+    // Raises settings::Exception when the key table, validator, mappers or defaults fail.
+    explicit InstallConfigData(HINSTANCE module);
+    ~InstallConfigData();
+    InstallConfigData(const InstallConfigData&) = delete;
+    InstallConfigData& operator=(const InstallConfigData&) = delete;
+
+    // The process's command line (the program path first). 0, or the first failing code.
+    int LoadConfigSettings(const wchar_t* commandLine);
+    int LoadConfigSettings(const std::vector<std::string>& arguments);
+
+    bool HasSetting(const std::string& name) const;
+    bool HasSetting(BoolKey key) const { return HasSetting(keyName(key)); }
+    bool HasSetting(IntKey key) const { return HasSetting(keyName(key)); }
+    bool HasSetting(StringKey key) const { return HasSetting(keyName(key)); }
+    // The accessors below raise settings::Exception when the key is absent.
+    bool GetBoolSetting(BoolKey key) const;
+    bool IsBoolSettingOn(BoolKey key) const;
+    bool IsSilentInstall() const;
+    std::string GetStringSetting(StringKey key) const;
+    std::string GetAnsiStringSetting(StringKey key) const;
+    int GetIntSetting(IntKey key) const;
+    std::string GetLogFilePath() const { return logFilePath_; }
+    bool IsInstallerEnterprise() const;
+
+    ConfigWrapper& working() { return *working_; }
+    ConfigWrapper& exported() { return *export_; }
+    ConfigWrapper& backup() { return *backup_; }
+
+    // Writes the configuration to the runtime configuration file; 0 or the failing code.
+    int ExportConfigSettings(ConfigWrapper& wrapper, bool silent);
+    // Puts the runtime configuration file back as this run found it.
+    void RestoreRuntimeConfig();
+    bool ReportConfigError(int code, const std::string& text, bool silent,
+                           const std::vector<unsigned>& errorLines = {}) const;
+    // The configuration as a framed list of "NAME = value" lines, in key-table order.
+    std::string DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const;
+    // The package properties of `wrapper`: ` NAME="value"` for every present property key.
+    std::string MsiPropertyString(const ConfigWrapper& wrapper) const;
+
+private:
+    class BuiltTables;
+
+    void InitConfig();
+    int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
+                     bool silent);
+    int ImportArgsConfigSettings(ConfigWrapper& wrapper, const std::vector<std::string>& arguments, bool silent);
+    int ImportInstallConfigSettings(const std::string& path, ConfigWrapper& wrapper, bool silent);
+    int ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent);
+    int CheckParams(ConfigWrapper& wrapper, bool silent);
+    int CheckParam(const KeyDescriptor& descriptor, const std::string& value) const;
+    void DeleteRuntimeConfigFile();
+
+    HINSTANCE module_;
+    settings_api api_;
+    const std::vector<KeyDescriptor>& descriptors_;
+    std::unique_ptr<BuiltTables> tables_;
+    std::unique_ptr<ConfigWrapper> working_;
+    std::unique_ptr<ConfigWrapper> export_;
+    std::unique_ptr<ConfigWrapper> backup_;
+    bool enterprise_ = false;
+    std::string logFilePath_;
+    bool defaultsLoaded_ = false;
+};

@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/InstallConfigData.h"
+#include "settings/Exception.h"
+
+// Runs in a throw-away Wine prefix: the runtime configuration file lives at a fixed place.
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+fs::path runtimeFile() { return fs::path(L"C:\\ProgramData\\Ostrane\\Quor\\quor.settings.cfg"); }
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InstallConfigDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { cleanUp(); }
+    void TearDown() override { cleanUp(); }
+    static void cleanUp() {
+        std::error_code ignored;
+        fs::remove(runtimeFile(), ignored);
+        fs::remove_all("C:\\qrt-config-test", ignored);
+    }
+
+    // Arguments after the program path.
+    int load(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "C:\\qrtoffline.exe");
+        return config.LoadConfigSettings(arguments);
+    }
+    std::string working(const char* key) {
+        std::string value;
+        return config.working().readString(key, value) == 0 ? value : "<absent>";
+    }
+
+    InstallConfigData config{GetModuleHandleW(nullptr)};
+};
+
+TEST_F(InstallConfigDataTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
+    ASSERT_EQ(load({}), 0);
+    EXPECT_EQ(working("INSTALL_SILENT"), "Disable");
+    EXPECT_EQ(working("AUTO_UPDATE"), "Enable");
+    EXPECT_FALSE(config.GetBoolSetting(BoolKey::Static));
+    EXPECT_TRUE(config.GetBoolSetting(BoolKey::WebAnalytics));
+    EXPECT_FALSE(config.IsSilentInstall());
+    EXPECT_FALSE(config.HasSetting(BoolKey::NoVerify));
+    EXPECT_TRUE(config.exported().isEmptyOrThrow());
+    EXPECT_TRUE(config.backup().equalsOrThrow(config.exported()));
+    EXPECT_THROW(config.GetStringSetting(StringKey::InstallDir), settings::Exception);
+    EXPECT_EQ(config.DumpConfig(config.exported(), "x"), "|------x--------|\n\n|-------------------------------------|\n");
+}
+
+TEST_F(InstallConfigDataTest, SwitchesAndPassThroughArguments) {
+    ASSERT_EQ(load({"/s", "/qn", "REBOOT=ReallySuppress", "/lv*", "C:\\log.txt", "/lang=1031"}), 0);
+    EXPECT_TRUE(config.IsSilentInstall());
+    EXPECT_EQ(working("MSI_CMDLINE"), "/qn REBOOT=ReallySuppress");
+    EXPECT_TRUE(config.HasSetting("/q"));
+    EXPECT_EQ(working("REBOOT"), "ReallySuppress");
+    EXPECT_EQ(config.GetLogFilePath(), "C:\\log.txt");
+    EXPECT_FALSE(config.HasSetting("/l"));
+    EXPECT_EQ(config.GetIntSetting(IntKey::Lang), 1031);
+}
+
+TEST_F(InstallConfigDataTest, BadArgumentsFailWith313) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"/s", "/S"},
+        {"/s", "/l"},
+        {"/s", "INSTALL_SILENT=enable"},
+        {"/s", "FOO=1"},
+        {"/s", "STATIC"},
+        {"/s", "INSTALLCFG=cfg.txt"},
+        {"/s", "WEB_QUOR_SECURITY_LEVEL=5"},
+        {"/s", "/lang=abc"},
+    };
+    for (const auto& arguments : cases) {
+        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        std::vector<std::string> all = arguments;
+        all.insert(all.begin(), "C:\\qrtoffline.exe");
+        EXPECT_EQ(fresh.LoadConfigSettings(all), 313) << arguments.back();
+    }
+}
+
+TEST_F(InstallConfigDataTest, KeysAreMatchedWithoutCaseButValuesAreNot) {
+    ASSERT_EQ(load({"install_silent=Enable", "web_quor_security_level=VH", "Installdir=C:\\Q"}), 0);
+    EXPECT_TRUE(config.IsSilentInstall());
+    EXPECT_EQ(config.GetIntSetting(IntKey::WebQuorSecurityLevel), 4);
+    EXPECT_EQ(config.GetStringSetting(StringKey::InstallDir), "C:\\Q");
+}
+
+TEST_F(InstallConfigDataTest, MissingFilesAndEnterpriseKeys) {
+    EXPECT_EQ(load({"/s", "INSTALLCFG=C:\\missing.cfg"}), 304);
+    InstallConfigData enterprise(GetModuleHandleW(nullptr));
+    EXPECT_EQ(enterprise.LoadConfigSettings({"x", "/s", "USAGETRACKER_CFG=C:\\u.cfg"}), 3090);
+    EXPECT_FALSE(enterprise.IsInstallerEnterprise());
+}
+
+TEST_F(InstallConfigDataTest, MalformedInstallFileStopsTheLoad) {
+    writeFile("C:\\qrt-config-test\\install.cfg", "EULA=Enable\n# c\n\nSPONSORS=Disable\nFOO=1\n");
+    EXPECT_EQ(load({"/s", "INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 313);
+    EXPECT_EQ(config.working().errorLines(), std::vector<unsigned>{4});
+}
+
+TEST_F(InstallConfigDataTest, KeyWithoutValueInTheInstallFileFailsTheExportLoadQuietly) {
+    writeFile("C:\\qrt-config-test\\install.cfg", "STATIC\n");
+    EXPECT_EQ(load({"INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 313);
+}
+
+TEST_F(InstallConfigDataTest, PrecedenceIsDefaultsRuntimeFileInstallFileCommandLine) {
+    writeFile(runtimeFile(), "INSTALL_SILENT=Enable\nAUTO_UPDATE=Disable\nEULA=Enable\nSPONSORS=Disable\n");
+    writeFile("C:\\qrt-config-test\\install.cfg", "AUTO_UPDATE=Enable\nEULA=Disable\n");
+    ASSERT_EQ(load({"INSTALLCFG=C:\\qrt-config-test\\install.cfg", "EULA=1"}), 0);
+    EXPECT_TRUE(config.IsSilentInstall());                       // runtime file over defaults
+    EXPECT_EQ(working("AUTO_UPDATE"), "Enable");                 // install file over runtime file
+    EXPECT_EQ(working("EULA"), "1");                             // command line over install file
+    EXPECT_EQ(working("WEB_ANALYTICS"), "Enable");               // defaults stay where nobody spoke
+    std::string backup;
+    EXPECT_EQ(config.backup().readString("EULA", backup), 0);
+    EXPECT_EQ(backup, "Enable");
+    EXPECT_FALSE(config.exported().has("INSTALLCFG"));           // not an exported key
+    EXPECT_FALSE(config.exported().has("WEB_ANALYTICS"));        // defaults are not exported
+}
+
+TEST_F(InstallConfigDataTest, PackagePropertiesFromTheExportConfiguration) {
+    ASSERT_EQ(load({"/s", "INSTALLDIR=C:\\Q", "STATIC=Enable", "/installmethod=a\"b"}), 0);
+    EXPECT_EQ(working("CMDLINE"), "INSTALLDIR=\"C:\\Q\" STATIC=\"Enable\" /installmethod=\"a\"\"b\"");
+}
+
+TEST_F(InstallConfigDataTest, ExportWritesOnlyExportedKeysAndRestoreRemovesIt) {
+    ASSERT_EQ(load({"SPONSORS=Disable", "STATIC=Enable"}), 0);
+    ASSERT_FALSE(config.backup().equalsOrThrow(config.exported()));
+    ASSERT_EQ(config.ExportConfigSettings(config.exported(), false), 0);
+    EXPECT_EQ(readFile(runtimeFile()), "SPONSORS=Disable\r\n");
+    config.RestoreRuntimeConfig();
+    EXPECT_FALSE(fs::exists(runtimeFile()));
+}
+
+TEST_F(InstallConfigDataTest, RestorePutsThePreviousRuntimeFileBack) {
+    writeFile(runtimeFile(), "AUTO_UPDATE=Disable\n");
+    ASSERT_EQ(load({"AUTO_UPDATE=Enable"}), 0);
+    ASSERT_EQ(config.ExportConfigSettings(config.exported(), false), 0);
+    EXPECT_EQ(readFile(runtimeFile()), "AUTO_UPDATE=Enable\r\n");
+    config.RestoreRuntimeConfig();
+    EXPECT_EQ(readFile(runtimeFile()), "AUTO_UPDATE=Disable\r\n");
+}
+
+TEST_F(InstallConfigDataTest, UnchangedConfigurationIsLeftAlone) {
+    writeFile(runtimeFile(), "EULA=Enable\n");
+    ASSERT_EQ(load({"EULA=Enable"}), 0);
+    EXPECT_TRUE(config.backup().equalsOrThrow(config.exported()));
+    config.RestoreRuntimeConfig();
+    EXPECT_EQ(readFile(runtimeFile()), "EULA=Enable\n");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "config/InstallConfigData.h"
+#include "msi/InstallAction.h"
+
+// The steps of a run that turn the loaded configuration into the run's choices.
+
+// The default locale's language, or the one "/lang" names when it is supported; an
+// unsupported "/lang" is logged and changes nothing.
+unsigned short ChooseUserInterfaceLanguage(const InstallConfigData& config);
+
+// Any language but English selects the package's language transform of that id (":1031").
+void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action);
+
+// COUNTRYOVERRIDE becomes the update policy value "Country".
+void ApplyCountryOverride(const InstallConfigData& config);
+
+// MSI_CMDLINE, then a blank and CMDLINE, each when present.
+std::string ExtraCommandLine(const InstallConfigData& config);
+
+// The INSTALLDIR setting, at most 2047 characters; empty when absent.
+std::string InstallDirectorySetting(const InstallConfigData& config);
