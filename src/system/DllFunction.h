@@ -19,7 +19,9 @@ public:
     const std::string& name() const { return name_; }
 
     operator T() const {
-        if (!address_) QRT_THROW(std::runtime_error("function " + name_ + " is not available"));
+        if (!address_)
+            throwVekError(std::runtime_error("function " + name_ + " is not available"),
+                          SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), __PRETTY_FUNCTION__});
         return reinterpret_cast<T>(reinterpret_cast<void*>(address_));
     }
 

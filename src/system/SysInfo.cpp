@@ -30,7 +30,15 @@ public:
     void initialize() {
         std::memset(&record_, 0, sizeof(record_));
         record_.dwOSVersionInfoSize = sizeof(record_);
-        if (queryRtlGetVersion()) return;
+        // ntdll is loaded in every process; the name cannot resolve to another file.
+        const DllFunction<RtlGetVersionFn> rtlGetVersion(Dll(L"ntdll.dll"), "RtlGetVersion");
+        if (!rtlGetVersion.available()) {
+            QRT_LOG_ERROR("ntdll:RtlGetVersion is not available");
+        } else {
+            const LONG status = static_cast<RtlGetVersionFn>(rtlGetVersion)(&record_);
+            if (status == 0) return;
+            QRT_LOG_ERROR("RtlGetVersion failed: " << status);
+        }
         if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&record_))) {
             const DWORD error = GetLastError();
             QRT_LOG_ERROR("SysInfo::initialize(GetVersionEx)" << " failed with " << systemErrorText(error));
@@ -50,19 +58,6 @@ public:
 
 private:
     SysInfoImpl() { initialize(); }
-
-    bool queryRtlGetVersion() {
-        // ntdll is loaded in every process; the name cannot resolve to another file.
-        const DllFunction<RtlGetVersionFn> rtlGetVersion(Dll(L"ntdll.dll"), "RtlGetVersion");
-        if (!rtlGetVersion.available()) {
-            QRT_LOG_ERROR("ntdll:RtlGetVersion is not available");
-            return false;
-        }
-        const LONG status = static_cast<RtlGetVersionFn>(rtlGetVersion)(&record_);
-        if (status == 0) return true;
-        QRT_LOG_ERROR("RtlGetVersion failed: " << status);
-        return false;
-    }
 
     OSVERSIONINFOEXW record_;
 };

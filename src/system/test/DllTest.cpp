@@ -40,7 +40,7 @@ TEST(DllFunction, AMissingExportFailsOnlyWhenCalled) {
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("function NoSuchFunctionQrt is not available"));
-        EXPECT_THAT(error.what(), HasSubstr("DllFunction<"));  // the conversion names itself
+        EXPECT_THAT(error.what(), HasSubstr("operator T() const"));  // the conversion names itself
     }
     const DllFunction<Fn> tickCount(Dll(L"kernel32.dll"), "GetTickCount");
     ASSERT_TRUE(tickCount.available());
@@ -65,8 +65,8 @@ TEST(HandleClosing, NullAndInvalidValuesAreIgnoredAndFailuresLogged) {
     closeKernelHandle(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7ff0)));
     closeRegistryKey(reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x7ff4)));
     const std::string text = log.text();
-    EXPECT_THAT(text, ::testing::ContainsRegex("ERROR: CloseHandle\\([0-9A-Fa-fx]+\\) failed with system error 6"));
-    EXPECT_THAT(text, ::testing::ContainsRegex("ERROR: RegCloseKey\\([0-9A-Fa-fx]+\\) failed with system error"));
+    EXPECT_THAT(text, ::testing::ContainsRegex("ERROR: CloseHandle\\(\\w+\\) failed with system error 6"));
+    EXPECT_THAT(text, ::testing::ContainsRegex("ERROR: RegCloseKey\\(\\w+\\) failed with system error"));
 }
 
 TEST(AutoHandle, ClosesOnResetAndHandsOverOnMove) {

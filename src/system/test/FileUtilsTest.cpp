@@ -49,7 +49,7 @@ using FileUtilsFiles = TempFolder;
 
 TEST_F(FileUtilsFiles, TempFileIsNewEmptyAndNamedByNumber) {
     const std::string path = FileUtils::createTempFile(folder_, "vek", "html");
-    EXPECT_THAT(FileUtils::basename(path), MatchesRegex("vek[0-9]+\\.html"));
+    EXPECT_THAT(FileUtils::basename(path), MatchesRegex("vek\\d+\\.html"));
     EXPECT_EQ(path.substr(0, folder_.size() + 1), folder_ + "\\");
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExW(tstrings::toUtf16(path).c_str(), GetFileExInfoStandard, &data));
