@@ -91,7 +91,8 @@ void Executor::waitPumpingMessages() {
     bool quitRequested = false;
     WPARAM quitCode = 0;
     for (;;) {
-        const DWORD wake = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+        // MWMO_INPUTAVAILABLE also wakes for messages already queued but seen before the wait.
+        const DWORD wake = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (wake != WAIT_OBJECT_0 + 1) break;  // the process ended, or the wait itself failed
         bool ended = false;
         MSG message;

@@ -143,6 +143,8 @@ TEST(Executor, PumpingWaitDispatchesTheCallersMessages) {
     PostMessageW(window, WM_APP, 0, 0);
     PostMessageW(window, WM_APP, 0, 0);
     PostQuitMessage(9);
+    MSG seen;
+    PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE);  // queued messages already seen must still wake the wait
     EXPECT_EQ(Executor::ExecProcessWithAtlMessageLoop(probe.path(), "pump"), 5u);
     EXPECT_EQ(count, 2);
     MSG message;
