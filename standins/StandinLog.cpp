@@ -5,12 +5,35 @@
 #include <cstdio>
 #include <cstdlib>
 
-int RecordInvocation() {
+namespace {
+
+// The program's path without its extension: the stem of its side files.
+std::wstring SideFileStem() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return 1;
+    if (length == 0 || length >= MAX_PATH) return std::wstring();
     std::wstring base(path, length);
-    base = base.substr(0, base.rfind(L'.'));
+    return base.substr(0, base.rfind(L'.'));
+}
+
+// The number in a side file, or `fallback` when the file is missing or holds none.
+int ReadNumber(const std::wstring& path, int fallback) {
+    int value = fallback;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        if (std::fscanf(file, "%d", &value) != 1) value = fallback;
+        std::fclose(file);
+    }
+    return value;
+}
+
+}  // namespace
+
+int RecordInvocation() {
+    const std::wstring base = SideFileStem();
+    if (base.empty()) return 1;
+
+    const int sleepMilliseconds = ReadNumber(base + L".sleep", 0);
+    if (sleepMilliseconds > 0) Sleep(static_cast<DWORD>(sleepMilliseconds));
 
     if (FILE* calls = _wfopen((base + L".calls").c_str(), L"ab")) {
         const wchar_t* commandLine = GetCommandLineW();
@@ -20,10 +43,18 @@ int RecordInvocation() {
         std::fprintf(calls, "%s\n", text.c_str());
         std::fclose(calls);
     }
-    int exitCode = 0;
-    if (FILE* wanted = _wfopen((base + L".exitcode").c_str(), L"rb")) {
-        if (std::fscanf(wanted, "%d", &exitCode) != 1) exitCode = 0;
-        std::fclose(wanted);
+    return ReadNumber(base + L".exitcode", 0);
+}
+
+void RecordStartup() {
+    const std::wstring base = SideFileStem();
+    if (base.empty()) return;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+    if (FILE* file = _wfopen((base + L".startup").c_str(), L"ab")) {
+        std::fprintf(file, "show=%d\n", show);
+        std::fclose(file);
     }
-    return exitCode;
 }

@@ -1,0 +1,99 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/Tstrings.h"
+#include "system/FileUtils.h"
+#include "system/SysInfo.h"
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+// What the system itself reports, read here without SysInfo.
+OsVersion versionFromNtdll() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
+    OSVERSIONINFOEXW record = {};
+    record.dwOSVersionInfoSize = sizeof(record);
+    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll"), "RtlGetVersion")));
+    EXPECT_TRUE(rtlGetVersion != nullptr);
+    if (rtlGetVersion) rtlGetVersion(&record);
+    OsVersion v;
+    v.major = record.dwMajorVersion;
+    v.minor = record.dwMinorVersion;
+    v.servicePackMajor = record.wServicePackMajor;
+    v.workstation = record.wProductType == VER_NT_WORKSTATION;
+    return v;
+}
+
+std::string lower(const std::string& text) { return tstrings::toLower(text); }
+
+TEST(SysInfo, VersionFollowsWhatTheSystemReports) {
+    const OsVersion reported = versionFromNtdll();
+    EXPECT_GT(reported.major, 0u);
+    EXPECT_EQ(SysInfo::osVersion().major, reported.major);
+    EXPECT_EQ(SysInfo::osVersion().minor, reported.minor);
+    EXPECT_EQ(SysInfo::getOsIndex(), reported.osIndex());
+    EXPECT_EQ(SysInfo::getOsName(), reported.osName());
+    EXPECT_TRUE(SysInfo::isVersionAtLeast(reported.major, reported.minor));
+    EXPECT_FALSE(SysInfo::isVersionAtLeast(reported.major + 1, 0));
+    SysInfo::initialize();  // again: the same answer
+    EXPECT_EQ(SysInfo::osVersion().major, reported.major);
+}
+
+TEST(SysInfo, A64BitProgramOnA64BitMachine) {
+    EXPECT_TRUE(IsNativeAmd64());
+    EXPECT_FALSE(SysInfo::isWow64());
+    EXPECT_FALSE(IsRunning32Bit());
+    EXPECT_EQ(SysInfo::getProcessorName(), "amd64");
+}
+
+TEST(SysInfo, WellKnownFolders) {
+    EXPECT_THAT(lower(SysInfo::getSystem32Dir()), EndsWith("\\system32"));
+    EXPECT_THAT(lower(SysInfo::getSystemWow64Dir()), EndsWith("\\syswow64"));
+    EXPECT_THAT(lower(SysInfo::getWindowsDir()), EndsWith("\\windows"));
+    EXPECT_THAT(lower(SysInfo::getProgramFilesCommonX86Dir()), EndsWith("\\program files (x86)\\common files"));
+    EXPECT_TRUE(FileUtils::exists(SysInfo::getCommonAppDataDir()));
+    const std::string temp = SysInfo::getTempDir();
+    EXPECT_TRUE(FileUtils::exists(temp));
+    EXPECT_NE(temp.back(), '\\');
+    const std::string module = SysInfo::getProcessModulePath();
+    EXPECT_THAT(lower(module), EndsWith("system_win_test.exe"));
+    EXPECT_TRUE(FileUtils::exists(module));
+}
+
+TEST(UserDataFolder, LocalLowFromVistaOn) {
+    char buffer[MAX_PATH] = "unchanged";
+    ASSERT_TRUE(GetUserDataFolder(buffer));
+    EXPECT_THAT(lower(buffer), EndsWith("\\appdata\\locallow"));
+    char vista[MAX_PATH] = "unchanged";
+    ASSERT_TRUE(GetUserDataFolderForOsIndex(2, vista, sizeof(vista)));
+    EXPECT_STREQ(vista, buffer);
+}
+
+TEST(UserDataFolder, RoamingApplicationDataBeforeVista) {
+    char expected[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, expected), S_OK);
+    for (int index : {0, 1}) {
+        char buffer[MAX_PATH] = {};
+        ASSERT_TRUE(GetUserDataFolderForOsIndex(index, buffer, sizeof(buffer)));
+        EXPECT_STREQ(buffer, expected);
+    }
+}
+
+TEST(UserDataFolder, ABufferTooSmallIsNeverOverrun) {
+    char small[8] = "keep";
+    EXPECT_FALSE(GetUserDataFolderForOsIndex(1, small, sizeof(small)));
+    EXPECT_STREQ(small, "keep");
+    char tiny[8] = "keep";
+    EXPECT_TRUE(GetUserDataFolderForOsIndex(3, tiny, sizeof(tiny)));  // left as it was, as on failure
+    EXPECT_STREQ(tiny, "keep");
+}
+
+}  // namespace
