@@ -1,0 +1,183 @@
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WinFolderFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+struct LocalFreer {
+    void operator()(void* memory) const { LocalFree(memory); }
+};
+using LocalMemory = std::unique_ptr<void, LocalFreer>;
+
+std::string sidText(PSID sid) {
+    LPWSTR text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) return "?";
+    const LocalMemory owned(text);
+    return tstrings::toUtf8(text);
+}
+
+// "A <mask> <sid>" per entry of the file's access list, in order.
+std::vector<std::string> accessEntries(const std::wstring& path) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD result = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, &dacl, nullptr, &descriptor);
+    if (result != ERROR_SUCCESS) return {"GetNamedSecurityInfoW failed: " + std::to_string(result)};
+    const LocalMemory owned(descriptor);
+    std::vector<std::string> entries;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace)) return {"GetAce failed"};
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        const char* kind = allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE ? "A" : "other";
+        entries.push_back(tstrings::format("%s %08lX ", kind, static_cast<unsigned long>(allowed->Mask)) +
+                          sidText(const_cast<DWORD*>(&allowed->SidStart)));
+    }
+    return entries;
+}
+
+// Domain Users of the process user's account domain, worked out from the user's SID text.
+std::string expectedDomainUsers() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "?";
+    std::vector<BYTE> buffer(1024);
+    DWORD size = 0;
+    const BOOL read = GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
+    CloseHandle(token);
+    if (!read) return "?";
+    const std::string user = sidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+    return user.substr(0, user.rfind('-')) + "-513";
+}
+
+class RuntimeFile : public settings_test::WinFolderFixture {
+protected:
+    int32_t save(const std::string& path) { return api.saveFile(context, path.c_str()); }
+};
+
+TEST_F(RuntimeFile, SaveWritesKeyOrderInTextModeAndReadsBack) {
+    ASSERT_EQ(load("B=2\nA=some value\n/s\nE=", true, true), 0);
+    ASSERT_EQ(save(pathOf("out.cfg")), 0);
+    EXPECT_EQ(readBytes(widePathOf("out.cfg")), "/s\r\nA=some value\r\nB=2\r\nE=\r\n");
+
+    settings_impl::Context* reread = api.createContext();
+    EXPECT_EQ(api.loadFile(reread, pathOf("out.cfg").c_str(), nullptr, nullptr, 1, 1), 0);
+    int equal = 0;
+    EXPECT_EQ(api.equals(context, reread, &equal), 0);
+    EXPECT_EQ(equal, 1);
+    api.destroyContext(reread);
+}
+
+TEST_F(RuntimeFile, EmptyConfigurationIsWrittenAsOneBlank) {
+    ASSERT_EQ(save(pathOf("empty.cfg")), 0);
+    EXPECT_EQ(readBytes(widePathOf("empty.cfg")), " ");
+    ASSERT_EQ(load("A=1"), 0);
+    ASSERT_EQ(save(pathOf("empty.cfg")), 0);  // an existing file is truncated first
+    EXPECT_EQ(readBytes(widePathOf("empty.cfg")), "A=1\r\n");
+}
+
+TEST_F(RuntimeFile, NewFileUnderMissingFoldersGetsThreeAccessEntries) {
+    const char* runtimePath = nullptr;
+    ASSERT_EQ(api.getConfigPath(context, &runtimePath), 0);
+    const std::wstring wideRuntimePath = tstrings::toUtf16(runtimePath);
+    const std::filesystem::path vendorFolder = std::filesystem::path(wideRuntimePath).parent_path().parent_path();
+    ASSERT_FALSE(std::filesystem::exists(vendorFolder)) << "expects a prefix without the runtime file's folders";
+
+    ASSERT_EQ(load("AUTO_UPDATE=Enable"), 0);
+    const int32_t result = save(runtimePath);
+    const std::vector<std::string> entries = accessEntries(wideRuntimePath);
+    const std::string content = readBytes(wideRuntimePath);
+    std::error_code ignored;
+    std::filesystem::remove_all(vendorFolder, ignored);
+
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(content, "AUTO_UPDATE=Enable\r\n");
+    EXPECT_THAT(entries, ElementsAre("A 001F01FF S-1-5-32-544", "A 00120089 " + expectedDomainUsers(),
+                                     "A 00120089 S-1-1-0"));
+}
+
+TEST_F(RuntimeFile, ExistingFileKeepsItsRights) {
+    const std::wstring path = widePathOf("kept.cfg");
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", SDDL_REVISION_1,
+                                                                     &raw, nullptr));
+    const LocalMemory descriptor(raw);
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "OLD=content that is longer\r\n", 28, &written, nullptr);
+    CloseHandle(file);
+    const std::vector<std::string> before = accessEntries(path);
+    ASSERT_EQ(before.size(), 2u);
+
+    ASSERT_EQ(load("NEW=1"), 0);
+    ASSERT_EQ(save(pathOf("kept.cfg")), 0);
+    EXPECT_EQ(readBytes(path), "NEW=1\r\n");
+    EXPECT_EQ(accessEntries(path), before);
+}
+
+TEST_F(RuntimeFile, RelativePathsAreSavedAndLoadedFromTheCurrentDirectory) {
+    std::filesystem::current_path(folder_);
+    ASSERT_EQ(load("A=1"), 0);
+    ASSERT_EQ(save("sub\\.\\rel.cfg"), 0);
+    EXPECT_EQ(readBytes(widePathOf("sub\\rel.cfg")), "A=1\r\n");
+    settings_impl::Context* reread = api.createContext();
+    EXPECT_EQ(api.loadFile(reread, "sub\\..\\sub\\rel.cfg", nullptr, nullptr, 1, 0), 0);
+    api.destroyContext(reread);
+}
+
+TEST_F(RuntimeFile, SaveFailureCodes) {
+    writeBytes(widePathOf("plain-file"), "x");
+    std::filesystem::create_directory(folder_ / L"folder.cfg");
+    writeBytes(widePathOf("readonly.cfg"), "R=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(widePathOf("readonly.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(load("A=1"), 0);
+
+    const struct {
+        std::string path;
+        int32_t code;
+    } cases[] = {
+        {pathOf("plain-file\\sub\\x.cfg"), 311},  // a folder on the way is a file
+        {pathOf("folder.cfg"), 304},              // the file is a folder
+        {pathOf("readonly.cfg"), 304},            // exists, but cannot be opened for writing
+        {pathOf("a\\CON\\x.cfg"), 311},
+        {pathOf("a?.cfg"), 311},
+        {"C:\\..\\x.cfg", 311},
+        {pathOf(std::string(260, 'a')), 310},
+        {"C:\\bad\xFF.cfg", 312},
+    };
+    for (const auto& c : cases) EXPECT_EQ(save(c.path), c.code) << c.path;
+    SetFileAttributesW(widePathOf("readonly.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readBytes(widePathOf("readonly.cfg")), "R=1\r\n");
+}
+
+TEST_F(RuntimeFile, LoadFileCodes) {
+    std::filesystem::create_directory(folder_ / L"folder.cfg");
+    writeBytes(widePathOf("notplain.cfg"), "A=\xFF");
+    writeBytes(widePathOf("long.cfg"), std::string(1048576, '#'));
+    writeBytes(widePathOf("malformed.cfg"), "A=1\r\n\r\n# c\r\nB\r\n");
+    const struct {
+        std::string path;
+        int32_t code;
+    } cases[] = {
+        {pathOf("missing.cfg"), 304}, {pathOf("folder.cfg"), 304},    {pathOf("notplain.cfg"), 314},
+        {pathOf("long.cfg"), 315},    {pathOf("malformed.cfg"), 313}, {"C:\\..\\x.cfg", 311},
+        {"C:\\a\\LPT1", 311},        {pathOf(std::string(300, 'b')), 310},
+    };
+    for (const auto& c : cases) EXPECT_EQ(api.loadFile(context, c.path.c_str(), nullptr, nullptr, 1, 0), c.code) << c.path;
+    EXPECT_EQ(api.loadFile(context, pathOf("malformed.cfg").c_str(), nullptr, nullptr, 0, 0), 313);
+    EXPECT_THAT(errorLines(), ElementsAre(3u));
+    EXPECT_EQ(readString("A"), "1");
+}
+
+}  // namespace
