@@ -33,4 +33,11 @@ bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::strin
 // in text mode. 304 when the file or its rights cannot be made, 306 for a short write.
 void createNewFile(const settings_impl::ConfigPath& path, const std::string& text);
 
+#ifdef _WIN32
+// The access rights createNewFile gives a file, as a security descriptor string: built-in
+// administrators full access, the Domain Users group of the account domain of the process's
+// user and everyone read access. 304 when the group cannot be worked out.
+std::wstring newFileRights();
+#endif
+
 }  // namespace settings_platform

@@ -151,8 +151,10 @@ bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::strin
     return true;
 }
 
+std::wstring newFileRights() { return L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)"; }
+
 void createNewFile(const settings_impl::ConfigPath& path, const std::string& text) {
-    const std::wstring rights = L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)";
+    const std::wstring rights = newFileRights();
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights.c_str(), SDDL_REVISION_1, &rawDescriptor,
                                                               nullptr))

@@ -61,8 +61,11 @@ TEST(FileBuffer, FolderInsteadOfFile) {
     std::filesystem::create_directory(folder.path());
     const int32_t code = readCode(folder.path());
     std::filesystem::remove(folder.path());
-    // Windows refuses to open a folder (304); a host that opens it fails the read (307).
-    EXPECT_TRUE(code == 304 || code == 307) << code;
+#ifdef _WIN32
+    EXPECT_EQ(code, 304);  // a folder does not open as a file
+#else
+    EXPECT_EQ(code, 307);  // the host opens a folder, and then the read fails
+#endif
 }
 
 }  // namespace

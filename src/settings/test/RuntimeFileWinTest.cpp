@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include "WinFolderFixture.h"
+#include "settings/SettingsPlatform.h"
 
 namespace {
 
@@ -26,14 +28,8 @@ std::string sidText(PSID sid) {
     return tstrings::toUtf8(text);
 }
 
-// "A <mask> <sid>" per entry of the file's access list, in order.
-std::vector<std::string> accessEntries(const std::wstring& path) {
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD result = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                               nullptr, &dacl, nullptr, &descriptor);
-    if (result != ERROR_SUCCESS) return {"GetNamedSecurityInfoW failed: " + std::to_string(result)};
-    const LocalMemory owned(descriptor);
+// "A <mask> <sid>" per entry of an access list, in order.
+std::vector<std::string> entriesOf(PACL dacl) {
     std::vector<std::string> entries;
     for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
         void* ace = nullptr;
@@ -44,6 +40,27 @@ std::vector<std::string> accessEntries(const std::wstring& path) {
                           sidText(const_cast<DWORD*>(&allowed->SidStart)));
     }
     return entries;
+}
+
+std::vector<std::string> fileEntries(const std::wstring& path) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD result = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, &dacl, nullptr, &descriptor);
+    if (result != ERROR_SUCCESS) return {"GetNamedSecurityInfoW failed: " + std::to_string(result)};
+    const LocalMemory owned(descriptor);
+    return entriesOf(dacl);
+}
+
+std::vector<std::string> descriptorEntries(const std::wstring& rights) {
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights.c_str(), SDDL_REVISION_1, &raw, nullptr))
+        return {"not a descriptor"};
+    const LocalMemory descriptor(raw);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted);
+    return entriesOf(dacl);
 }
 
 // Domain Users of the process user's account domain, worked out from the user's SID text.
@@ -57,6 +74,36 @@ std::string expectedDomainUsers() {
     if (!read) return "?";
     const std::string user = sidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
     return user.substr(0, user.rfind('-')) + "-513";
+}
+
+std::vector<std::string> runtimeFileEntries() {
+    return {"A 001F01FF S-1-5-32-544", "A 00120089 " + expectedDomainUsers(), "A 00120089 S-1-1-0"};
+}
+
+// Creates `path` with exactly `rights`.
+bool createWithRights(const std::wstring& path, const wchar_t* rights, const std::string& content) {
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights, SDDL_REVISION_1, &raw, nullptr)) return false;
+    const LocalMemory descriptor(raw);
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+    return wrote && written == content.size();
+}
+
+// Volume and index of a file: the same while the file is rewritten in place.
+std::string fileIdentity(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "missing";
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const BOOL read = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!read) return "unknown";
+    return tstrings::format("%lu:%lu:%lu", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
 }
 
 class RuntimeFile : public settings_test::WinFolderFixture {
@@ -85,7 +132,16 @@ TEST_F(RuntimeFile, EmptyConfigurationIsWrittenAsOneBlank) {
     EXPECT_EQ(readBytes(widePathOf("empty.cfg")), "A=1\r\n");
 }
 
-TEST_F(RuntimeFile, NewFileUnderMissingFoldersGetsThreeAccessEntries) {
+TEST_F(RuntimeFile, NewFilesGetTheThreeAccessEntries) {
+    EXPECT_EQ(descriptorEntries(settings_platform::newFileRights()), runtimeFileEntries());
+}
+
+TEST_F(RuntimeFile, NewRuntimeFileUnderMissingFolders) {
+    // Wine keeps no access list of its own for files: it derives one from the Unix mode. The
+    // list read back is compared only where the system keeps what a file was created with.
+    ASSERT_TRUE(createWithRights(widePathOf("probe"), L"D:P(A;;FA;;;WD)", "x"));
+    const bool systemKeepsRights = fileEntries(widePathOf("probe")) == std::vector<std::string>{"A 001F01FF S-1-1-0"};
+
     const char* runtimePath = nullptr;
     ASSERT_EQ(api.getConfigPath(context, &runtimePath), 0);
     const std::wstring wideRuntimePath = tstrings::toUtf16(runtimePath);
@@ -94,36 +150,31 @@ TEST_F(RuntimeFile, NewFileUnderMissingFoldersGetsThreeAccessEntries) {
 
     ASSERT_EQ(load("AUTO_UPDATE=Enable"), 0);
     const int32_t result = save(runtimePath);
-    const std::vector<std::string> entries = accessEntries(wideRuntimePath);
+    const std::vector<std::string> entries = fileEntries(wideRuntimePath);
     const std::string content = readBytes(wideRuntimePath);
     std::error_code ignored;
     std::filesystem::remove_all(vendorFolder, ignored);
 
     ASSERT_EQ(result, 0);
     EXPECT_EQ(content, "AUTO_UPDATE=Enable\r\n");
-    EXPECT_THAT(entries, ElementsAre("A 001F01FF S-1-5-32-544", "A 00120089 " + expectedDomainUsers(),
-                                     "A 00120089 S-1-1-0"));
+    if (systemKeepsRights)
+        EXPECT_EQ(entries, runtimeFileEntries());
+    else
+        std::cout << "note: this system does not keep file access lists; read back " << ::testing::PrintToString(entries)
+                  << "\n";
 }
 
-TEST_F(RuntimeFile, ExistingFileKeepsItsRights) {
+TEST_F(RuntimeFile, ExistingFileIsRewrittenInPlaceAndKeepsItsRights) {
     const std::wstring path = widePathOf("kept.cfg");
-    PSECURITY_DESCRIPTOR raw = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", SDDL_REVISION_1,
-                                                                     &raw, nullptr));
-    const LocalMemory descriptor(raw);
-    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "OLD=content that is longer\r\n", 28, &written, nullptr);
-    CloseHandle(file);
-    const std::vector<std::string> before = accessEntries(path);
-    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(createWithRights(path, L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", "OLD=content that is longer\r\n"));
+    const std::vector<std::string> rightsBefore = fileEntries(path);
+    const std::string identityBefore = fileIdentity(path);
 
     ASSERT_EQ(load("NEW=1"), 0);
     ASSERT_EQ(save(pathOf("kept.cfg")), 0);
     EXPECT_EQ(readBytes(path), "NEW=1\r\n");
-    EXPECT_EQ(accessEntries(path), before);
+    EXPECT_EQ(fileIdentity(path), identityBefore);
+    EXPECT_EQ(fileEntries(path), rightsBefore);
 }
 
 TEST_F(RuntimeFile, RelativePathsAreSavedAndLoadedFromTheCurrentDirectory) {
@@ -139,8 +190,11 @@ TEST_F(RuntimeFile, RelativePathsAreSavedAndLoadedFromTheCurrentDirectory) {
 TEST_F(RuntimeFile, SaveFailureCodes) {
     writeBytes(widePathOf("plain-file"), "x");
     std::filesystem::create_directory(folder_ / L"folder.cfg");
-    writeBytes(widePathOf("readonly.cfg"), "R=1\r\n");
-    ASSERT_TRUE(SetFileAttributesW(widePathOf("readonly.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+    writeBytes(widePathOf("busy.cfg"), "R=1\r\n");
+    // Another handle that lets others read but not write.
+    const HANDLE busy = CreateFileW(widePathOf("busy.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
     ASSERT_EQ(load("A=1"), 0);
 
     const struct {
@@ -149,7 +203,7 @@ TEST_F(RuntimeFile, SaveFailureCodes) {
     } cases[] = {
         {pathOf("plain-file\\sub\\x.cfg"), 311},  // a folder on the way is a file
         {pathOf("folder.cfg"), 304},              // the file is a folder
-        {pathOf("readonly.cfg"), 304},            // exists, but cannot be opened for writing
+        {pathOf("busy.cfg"), 304},                // opens for reading, but not for writing
         {pathOf("a\\CON\\x.cfg"), 311},
         {pathOf("a?.cfg"), 311},
         {"C:\\..\\x.cfg", 311},
@@ -157,8 +211,8 @@ TEST_F(RuntimeFile, SaveFailureCodes) {
         {"C:\\bad\xFF.cfg", 312},
     };
     for (const auto& c : cases) EXPECT_EQ(save(c.path), c.code) << c.path;
-    SetFileAttributesW(widePathOf("readonly.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(readBytes(widePathOf("readonly.cfg")), "R=1\r\n");
+    CloseHandle(busy);
+    EXPECT_EQ(readBytes(widePathOf("busy.cfg")), "R=1\r\n");
 }
 
 TEST_F(RuntimeFile, LoadFileCodes) {
