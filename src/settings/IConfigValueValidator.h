@@ -2,9 +2,9 @@
 
 #include <memory>
 
-namespace settings_impl {
+#include "settings/ConfigValue.h"
 
-class ConfigValue;
+namespace settings_impl {
 
 class IConfigValueValidator {
 public:
