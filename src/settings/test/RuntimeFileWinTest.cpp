@@ -28,13 +28,15 @@ std::string sidText(PSID sid) {
     return tstrings::toUtf8(text);
 }
 
-// "A <mask> <sid>" per entry of an access list, in order.
+// "A <mask> <sid>" per entry of an access list, in order. Entries inherited from the folder
+// are left out: they are the folder's, not what the file was given.
 std::vector<std::string> entriesOf(PACL dacl) {
     std::vector<std::string> entries;
     for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
         void* ace = nullptr;
         if (!GetAce(dacl, i, &ace)) return {"GetAce failed"};
         const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        if (allowed->Header.AceFlags & INHERITED_ACE) continue;
         const char* kind = allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE ? "A" : "other";
         entries.push_back(tstrings::format("%s %08lX ", kind, static_cast<unsigned long>(allowed->Mask)) +
                           sidText(const_cast<DWORD*>(&allowed->SidStart)));
