@@ -1,0 +1,96 @@
+#include "settings/ConfigPath.h"
+
+#include <cstring>
+
+#include "base/VekError.h"
+#include "settings/Exception.h"
+#include "settings/PlainText.h"
+#include "settings/SettingsPlatform.h"
+
+namespace settings_impl {
+namespace {
+
+bool isReservedName(const std::string& component) {
+    static const char* const kReserved[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                            "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                            "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    for (const char* name : kReserved) {
+        if (component == name) return true;
+    }
+    return false;
+}
+
+bool hasForbiddenByte(const std::string& component) {
+    for (const char c : component) {
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"|?*/\\", c)) return true;
+    }
+    return false;
+}
+
+[[noreturn]] void fail(int32_t code) { QRT_THROW(settings::Exception(code)); }
+
+}  // namespace
+
+ConfigPath::ConfigPath(const std::string& text) : ConfigPath(text, false) {}
+
+ConfigPath::ConfigPath(const std::string& text, bool canonical) : text_(text), canonical_(canonical) {
+    if (!text.empty()) check(text);
+    wide_ = settings_platform::toWide(text);
+}
+
+void ConfigPath::check(const std::string& text) {
+    if (!passesPlainText(text)) fail(settings::kPathNotPlainText);
+    if (text.size() >= kMaxLength) fail(settings::kPathTooLong);
+    const std::vector<std::string> parts = components(text);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i == 0 && isDrive(parts[i])) continue;
+        if (isReservedName(parts[i]) || hasForbiddenByte(parts[i])) fail(settings::kPathInvalid);
+    }
+}
+
+std::vector<std::string> ConfigPath::components(const std::string& text) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find_first_of("\\/", start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part != ".") parts.push_back(std::move(part));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool ConfigPath::isDrive(const std::string& component) {
+    if (component.size() != 2 || component[1] != ':') return false;
+    const char letter = component[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+ConfigPath ConfigPath::makeCanonical() const {
+    if (canonical_) return *this;
+    std::vector<std::string> parts = components(text_);
+    if (parts.empty() || !isDrive(parts.front())) {
+        std::vector<std::string> base = components(settings_platform::currentDirectory());
+        if (base.empty() || !isDrive(base.front())) fail(settings::kInternalError);
+        parts.insert(parts.begin(), base.begin(), base.end());
+    }
+    for (size_t at = 0; at < parts.size();) {
+        if (parts[at] != "..") {
+            ++at;
+            continue;
+        }
+        // Climbing above the root of the drive is refused like climbing above the first component.
+        if (at == 0 || (at == 1 && isDrive(parts[0]))) fail(settings::kPathInvalid);
+        const auto parent = parts.begin() + static_cast<std::ptrdiff_t>(at - 1);
+        parts.erase(parent, parent + 2);
+        --at;
+    }
+    if (parts.empty()) fail(settings::kPathInvalid);
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i) joined += (i == 0 ? "" : "/") + parts[i];
+    return ConfigPath(joined, true);
+}
+
+}  // namespace settings_impl

@@ -1,0 +1,180 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sddl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "base/Logger.h"
+#include "base/SystemErrorText.h"
+#include "base/Tstrings.h"
+#include "base/VekError.h"
+#include "settings/ConfigPath.h"
+#include "settings/Exception.h"
+#include "settings/SettingsPlatform.h"
+
+namespace settings_platform {
+namespace {
+
+[[noreturn]] void failWithLastError(const char* call, int32_t code) {
+    const DWORD error = GetLastError();
+    QRT_LOG_ERROR(call << " failed with " << systemErrorText(error));
+    QRT_THROW(settings::Exception(code));
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle && handle != INVALID_HANDLE_VALUE && !CloseHandle(handle))
+            QRT_LOG_ERROR("CloseHandle failed with " << systemErrorText(GetLastError()));
+    }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+struct LocalMemoryFreer {
+    void operator()(void* memory) const { LocalFree(memory); }
+};
+template <class T>
+using LocalMemory = std::unique_ptr<T, LocalMemoryFreer>;
+
+struct StreamCloser {
+    void operator()(FILE* stream) const { std::fclose(stream); }
+};
+using UniqueStream = std::unique_ptr<FILE, StreamCloser>;
+
+// A C runtime descriptor that owns the system handle it was made from.
+class CrtDescriptor {
+public:
+    explicit CrtDescriptor(int descriptor) : descriptor_(descriptor) {}
+    CrtDescriptor(const CrtDescriptor&) = delete;
+    CrtDescriptor& operator=(const CrtDescriptor&) = delete;
+    ~CrtDescriptor() {
+        if (descriptor_ >= 0) _close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+    // Closes now; false when the close failed (data may not have reached the file).
+    bool close() {
+        const int result = _close(descriptor_);
+        descriptor_ = -1;
+        return result == 0;
+    }
+
+private:
+    int descriptor_;
+};
+
+// The string form of the Domain Users group of the account domain of the process's user.
+std::wstring accountDomainUsersSid() {
+    HANDLE rawToken = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken))
+        failWithLastError("OpenProcessToken", settings::kInvalidValue);
+    const UniqueHandle token(rawToken);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> userBuffer(size ? size : 1);
+    if (!GetTokenInformation(token.get(), TokenUser, userBuffer.data(), size, &size))
+        failWithLastError("GetTokenInformation", settings::kInvalidValue);
+    const PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer.data())->User.Sid;
+
+    BYTE domain[SECURITY_MAX_SID_SIZE];
+    DWORD domainSize = sizeof(domain);
+    if (!GetWindowsAccountDomainSid(user, domain, &domainSize))
+        failWithLastError("GetWindowsAccountDomainSid", settings::kInvalidValue);
+    BYTE group[SECURITY_MAX_SID_SIZE];
+    DWORD groupSize = sizeof(group);
+    if (!CreateWellKnownSid(WinAccountDomainUsersSid, domain, group, &groupSize))
+        failWithLastError("CreateWellKnownSid", settings::kInvalidValue);
+    LPWSTR rawText = nullptr;
+    if (!ConvertSidToStringSidW(group, &rawText)) failWithLastError("ConvertSidToStringSidW", settings::kInvalidValue);
+    const LocalMemory<wchar_t> text(rawText);
+    return std::wstring(text.get());
+}
+
+}  // namespace
+
+std::wstring toWide(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int length = static_cast<int>(utf8.size());
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (size <= 0) failWithLastError("MultiByteToWideChar", settings::kInternalError);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, &wide[0], size) != size)
+        failWithLastError("MultiByteToWideChar", settings::kInternalError);
+    return wide;
+}
+
+std::string currentDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) failWithLastError("GetCurrentDirectoryW", settings::kInternalError);
+        if (length < buffer.size()) return tstrings::toUtf8(std::wstring(buffer.data(), length));
+        buffer.resize(length + 1);
+    }
+}
+
+std::string commonAppDataFolder() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+    if (FAILED(result)) {
+        QRT_LOG_ERROR("SHGetFolderPathW failed with " << comErrorText(result));
+        QRT_THROW(settings::Exception(settings::kInternalError));
+    }
+    return tstrings::toUtf8(folder);
+}
+
+std::filesystem::path fileSystemPath(const settings_impl::ConfigPath& path) {
+    return std::filesystem::path(path.wideText());
+}
+
+bool pathExists(const settings_impl::ConfigPath& path) {
+    return GetFileAttributesW(path.wideText().c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void createFolder(const settings_impl::ConfigPath& path) {
+    if (CreateDirectoryW(path.wideText().c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return;
+    failWithLastError("CreateDirectoryW", settings::kPathInvalid);
+}
+
+bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    FILE* reading = _wfopen(path.wideText().c_str(), L"rt");
+    if (!reading) return false;
+    // The stream is reused for writing so the file itself, and with it its rights, stays.
+    UniqueStream writing(_wfreopen(path.wideText().c_str(), L"wt", reading));
+    if (!writing) QRT_THROW(settings::Exception(settings::kInvalidValue));
+    if (std::fwrite(text.data(), 1, text.size(), writing.get()) != text.size())
+        QRT_THROW(settings::Exception(settings::kWriteFailed));
+    if (std::fclose(writing.release()) != 0) QRT_THROW(settings::Exception(settings::kWriteFailed));
+    return true;
+}
+
+std::wstring newFileRights() { return L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)"; }
+
+void createNewFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    const std::wstring rights = newFileRights();
+    PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights.c_str(), SDDL_REVISION_1, &rawDescriptor,
+                                                              nullptr))
+        failWithLastError("ConvertStringSecurityDescriptorToSecurityDescriptorW", settings::kInvalidValue);
+    const LocalMemory<void> descriptor(rawDescriptor);
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
+
+    UniqueHandle file(CreateFileW(path.wideText().c_str(), GENERIC_READ | GENERIC_WRITE, 0, &attributes, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        failWithLastError("CreateFileW", settings::kInvalidValue);
+    }
+    const int rawDescriptorNumber = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_TEXT);
+    if (rawDescriptorNumber < 0) QRT_THROW(settings::Exception(settings::kInvalidValue));
+    file.release();
+    CrtDescriptor output(rawDescriptorNumber);
+    const int written = _write(output.get(), text.data(), static_cast<unsigned>(text.size()));
+    if (written < 0 || static_cast<size_t>(written) < text.size()) QRT_THROW(settings::Exception(settings::kWriteFailed));
+    if (!output.close()) QRT_THROW(settings::Exception(settings::kWriteFailed));
+}
+
+}  // namespace settings_platform

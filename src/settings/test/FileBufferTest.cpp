@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/test/TempFile.h"
+#include "settings/Exception.h"
+#include "settings/PlainTextFileConfigParser.h"
+
+namespace {
+
+using settings_impl::ConfigPath;
+using FileBuffer = settings_impl::PlainTextFileConfigParser::FileBuffer;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+int32_t readCode(const std::string& path) {
+    try {
+        FileBuffer(ConfigPath(path)).read();
+    } catch (const settings::Exception& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(FileBuffer, ReadsBytesAsTheyAre) {
+    TempFile file("settings-read");
+    writeFile(file.path(), "A=1\r\nB=caf\xC3\xA9\n");
+    const FileBuffer buffer{ConfigPath(file.path())};
+    EXPECT_EQ(buffer.read(), "A=1\r\nB=caf\xC3\xA9\n");
+    writeFile(file.path(), "C=3");
+    EXPECT_EQ(buffer.read(), "C=3");  // read again on each call
+}
+
+TEST(FileBuffer, SizeLimit) {
+    TempFile file("settings-size");
+    writeFile(file.path(), std::string(FileBuffer::kMaxFileSize - 1, '#'));
+    EXPECT_EQ(FileBuffer(ConfigPath(file.path())).read().size(), FileBuffer::kMaxFileSize - 1);
+    writeFile(file.path(), std::string(FileBuffer::kMaxFileSize, '#'));
+    EXPECT_EQ(readCode(file.path()), 315);
+    writeFile(file.path(), std::string(3 * FileBuffer::kMaxFileSize, '#'));
+    EXPECT_EQ(readCode(file.path()), 315);
+    writeFile(file.path(), "");
+    EXPECT_EQ(FileBuffer(ConfigPath(file.path())).read(), "");
+}
+
+TEST(FileBuffer, FailureCodes) {
+    TempFile file("settings-codes");
+    EXPECT_EQ(readCode(file.path()), 304);  // not created yet
+    writeFile(file.path(), "A=1\n\xFF");
+    EXPECT_EQ(readCode(file.path()), 314);
+    writeFile(file.path(), "A=\xC3");
+    EXPECT_EQ(readCode(file.path()), 314);
+}
+
+TEST(FileBuffer, FolderInsteadOfFile) {
+    TempFile folder("settings-folder");
+    std::filesystem::create_directory(folder.path());
+    const int32_t code = readCode(folder.path());
+    std::filesystem::remove(folder.path());
+#ifdef _WIN32
+    EXPECT_EQ(code, 304);  // a folder does not open as a file
+#else
+    EXPECT_EQ(code, 307);  // the host opens a folder, and then the read fails
+#endif
+}
+
+}  // namespace
