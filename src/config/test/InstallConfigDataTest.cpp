@@ -77,15 +77,16 @@ TEST_F(InstallConfigDataTest, SwitchesAndPassThroughArguments) {
 }
 
 TEST_F(InstallConfigDataTest, BadArgumentsFailWith313) {
+    // "-download" keeps each run silent without being what the case is about.
     const std::vector<std::vector<std::string>> cases = {
-        {"/s", "/S"},
-        {"/s", "/l"},
-        {"/s", "INSTALL_SILENT=enable"},
-        {"/s", "FOO=1"},
-        {"/s", "STATIC"},
-        {"/s", "INSTALLCFG=cfg.txt"},
-        {"/s", "WEB_QUOR_SECURITY_LEVEL=5"},
-        {"/s", "/lang=abc"},
+        {"-download", "/S"},
+        {"-download", "/l"},
+        {"-download", "INSTALL_SILENT=enable"},
+        {"-download", "FOO=1"},
+        {"-download", "STATIC"},
+        {"-download", "INSTALLCFG=cfg.txt"},
+        {"-download", "WEB_QUOR_SECURITY_LEVEL=5"},
+        {"-download", "/lang=abc"},
     };
     for (const auto& arguments : cases) {
         InstallConfigData fresh(GetModuleHandleW(nullptr));
@@ -137,7 +138,8 @@ TEST_F(InstallConfigDataTest, PrecedenceIsDefaultsRuntimeFileInstallFileCommandL
 
 TEST_F(InstallConfigDataTest, PackagePropertiesFromTheExportConfiguration) {
     ASSERT_EQ(load({"/s", "INSTALLDIR=C:\\Q", "STATIC=Enable", "/installmethod=a\"b"}), 0);
-    EXPECT_EQ(working("CMDLINE"), "INSTALLDIR=\"C:\\Q\" STATIC=\"Enable\" /installmethod=\"a\"\"b\"");
+    // Key-table order: the enumerated keys come first.
+    EXPECT_EQ(working("CMDLINE"), "STATIC=\"Enable\" INSTALLDIR=\"C:\\Q\" /installmethod=\"a\"\"b\"");
 }
 
 TEST_F(InstallConfigDataTest, ExportWritesOnlyExportedKeysAndRestoreRemovesIt) {
