@@ -85,9 +85,9 @@ TEST(ChunkedProgress, RoundsHalfUp) {
     const struct {
         uint32_t position;
         const char* reported;
-    } cases[] = {{999, "0"}, {1000, "1"}, {1001, "1"}};  // 1000 / 2000 * 1 = 0.5 rounds up
+    } cases[] = {{999, "0"}, {1000, "1"}, {1001, "1"}};  // 1000 / 4000 * 2 = 0.5 rounds up
     for (const auto& c : cases) {
-        Recorder bar(1);
+        Recorder bar(2);
         ChunkedProgress progress(tableOf({{1, 2000}, {2, 2000}}), &bar);
         progress.setPosition(c.position);
         EXPECT_EQ(bar.reports, Reports({c.reported})) << c.position;

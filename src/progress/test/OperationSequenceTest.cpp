@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "RecordingUpdater.h"
