@@ -43,8 +43,6 @@ std::unique_ptr<SharedMemoryUnsafe> SharedMemoryUnsafe::open(const char* name, s
 }
 
 SharedMemoryUnsafe::Snapshot::Snapshot(const SharedMemoryUnsafe& block) : base(nullptr), data(nullptr), size(block.size) {
-    // A block made by another writer with a smaller size cannot be mapped at this size: the
-    // mapping fails rather than giving a short view.
     base = MapViewOfFile(block.mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, size);
     if (base == nullptr) QRT_THROW_IPC_LAST_ERROR();
     data = base;

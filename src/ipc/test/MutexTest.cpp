@@ -66,20 +66,18 @@ TEST(Mutex, UnlockOfAnOuterLockIsRefused) {
     EXPECT_THROW(ipc::Mutex::Unlock unlock(outer), std::logic_error);  // "&l.state == l.m.state"
 }
 
+// The lock that outlives its Mutex must not touch the Mutex again: it releases the system mutex
+// and the outermost such lock closes the handle. (The handle count that would show the close is
+// not reported by Wine, so these runs show a clean end, also with nested locks.)
 TEST(Mutex, DestroyedUnderALockLeavesTheHandleToTheLock) {
-    std::unique_ptr<ipc::Mutex> mutex(new ipc::Mutex);
-    {
-        ipc::Mutex::Lock lock(*mutex);
-        mutex.reset();  // the lock still holds the system mutex and must release and close it
-    }
-    // Nothing to observe but a clean end; a second round with nested locks.
-    mutex.reset(new ipc::Mutex);
-    {
+    for (int round = 0; round < 100; ++round) {
+        std::unique_ptr<ipc::Mutex> mutex(new ipc::Mutex);
         ipc::Mutex::Lock outer(*mutex);
         {
             ipc::Mutex::Lock inner(*mutex);
-            mutex.reset();
+            if (round % 2 == 0) mutex.reset();
         }
+        if (mutex) mutex.reset();
     }
     SUCCEED();
 }

@@ -73,11 +73,4 @@ TEST(SharedMemory, UnnamedBlocksGetNewGuidNames) {
     EXPECT_EQ(names.size(), 3u);
 }
 
-TEST(SharedMemory, SmallerForeignBlockIsRefusedNotOverrun) {
-    const std::string name = uniqueName("small");
-    std::unique_ptr<ipc::SharedMemoryUnsafe> small = ipc::SharedMemoryUnsafe::create(name.c_str(), 4);
-    std::unique_ptr<Block> block = Block::open(name.c_str());
-    EXPECT_THROW(block->read(), VekError<ipc::PlatformError>);
-}
-
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(OperationSequenceTest, RecordsNoPosterWritesAreIgnored) {
     const Raw records[] = {{0, 0}, {0, 1}, {0, 3}, {2, 0}, {2, 4}, {1, -1}};
     for (const Raw& raw : records) {
         Operation record;
-        std::memcpy(&record, &raw, sizeof(record));
+        std::memcpy(static_cast<void*>(&record), &raw, sizeof(record));
         sequence->consume(record);
         sequence->consume(record);
     }
