@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "ScopedHandle.h"
 #include "Wait.h"
+#include "base/Logger.h"
 #include "base/VekError.h"
 
 namespace ipc {
@@ -70,13 +71,21 @@ void Conditional::Impl::wait(Mutex::Lock& lock) {
         append(waiter);
     }
     Mutex::Unlock unlock(lock);
-    try {
-        waitForSingleObject(waiter.event.get(), INFINITE);
-    } catch (...) {
-        withdraw(waiter);
-        throw;
-    }
-    withdraw(waiter);
+    // Off the list before the user mutex is taken again, also when the wait fails.
+    struct Withdrawal {
+        Impl& impl;
+        Waiter& waiter;
+        ~Withdrawal() {
+            try {
+                impl.withdraw(waiter);
+            } catch (const std::exception& e) {
+                QRT_LOG_CAUGHT(e);
+            } catch (...) {
+                QRT_LOG_UNKNOWN_EXCEPTION();
+            }
+        }
+    } withdrawal{*this, waiter};
+    waitForSingleObject(waiter.event.get(), INFINITE);
 }
 
 void Conditional::Impl::notify(bool one) {

@@ -7,7 +7,6 @@
 #include "Error.h"
 #include "Runnable.h"
 #include "ScopedHandle.h"
-#include "Wait.h"
 #include "base/Logger.h"
 #include "base/VekError.h"
 
@@ -84,11 +83,9 @@ void Thread::join() const {
         DWORD exitCode = 0;
         if (!GetExitCodeThread(thread.get(), &exitCode)) QRT_THROW_IPC_LAST_ERROR();
         if (exitCode != STILL_ACTIVE) return;
-        try {
-            waitForSingleObject(thread.get(), kJoinSliceMilliseconds);
-            return;
-        } catch (const VekError<TimeoutExpiredError>&) {
-        }
+        const DWORD result = WaitForSingleObject(thread.get(), kJoinSliceMilliseconds);
+        if (result == WAIT_FAILED) QRT_THROW_IPC_LAST_ERROR();
+        if (result != WAIT_TIMEOUT) return;
     }
 }
 

@@ -19,14 +19,22 @@ void OperationMailbox::run(ProgressUpdater* updater) {
         sequence = own.get();
         conditional.notify(false);
     }
-    try {
-        own->runLoop();
-    } catch (...) {
-        own->stopTimer();
-        withdraw();
-        throw;
-    }
-    withdraw();
+    // Withdrawn when the loop ends, also by an error, so that stop() never waits for ever.
+    struct Withdrawal {
+        OperationMailbox& mailbox;
+        OperationSequence& sequence;
+        ~Withdrawal() {
+            try {
+                sequence.stopTimer();
+                mailbox.withdraw();
+            } catch (const std::exception& e) {
+                QRT_LOG_CAUGHT(e);
+            } catch (...) {
+                QRT_LOG_UNKNOWN_EXCEPTION();
+            }
+        }
+    } withdrawal{*this, *own};
+    own->runLoop();
 }
 
 void OperationMailbox::withdraw() {
