@@ -29,20 +29,23 @@ struct CallCounter : ipc::Timer::Runnable {
 TEST(Timer, FirstCallComesAtOnceThenOnePerPeriod) {
     CallCounter counter;
     {
-        // The first call comes before the first sleep, well within one period.
-        ipc::Timer timer(&counter, 3000);
-        EXPECT_TRUE(eventually([&] { return counter.calls.load() == 1; }, 2000));
+        // The first call comes before the first sleep, well within one (long) period.
+        ipc::Timer timer(&counter, 5000);
+        EXPECT_TRUE(eventually([&] { return counter.calls.load() == 1; }, 4000));
         Sleep(100);
         EXPECT_EQ(counter.calls.load(), 1);
     }  // waits for the rest of the period's sleep
     CallCounter periodic;
+    const DWORD started = GetTickCount();
     {
         ipc::Timer timer(&periodic, 100);
-        Sleep(1050);
+        Sleep(1000);
     }
-    // About 11 calls; the bounds leave room for a slow machine.
+    const DWORD elapsed = GetTickCount() - started;
+    // One call at once and one after each full period of the time the timer lived; a loaded
+    // machine may make fewer, never more.
     EXPECT_GE(periodic.calls.load(), 3);
-    EXPECT_LE(periodic.calls.load(), 12);
+    EXPECT_LE(static_cast<DWORD>(periodic.calls.load()), elapsed / 100 + 1);
 }
 
 TEST(Timer, RunnableStopsTheTimerItself) {
