@@ -45,7 +45,8 @@ TEST(Timer, FirstCallComesAtOnceThenOnePerPeriod) {
     // One call at once and one after each full period of the time the timer lived; a loaded
     // machine may make fewer, never more.
     EXPECT_GE(periodic.calls.load(), 3);
-    EXPECT_LE(static_cast<DWORD>(periodic.calls.load()), elapsed / 100 + 1);
+    // One more for the tick counter's granularity.
+    EXPECT_LE(static_cast<DWORD>(periodic.calls.load()), elapsed / 100 + 2);
 }
 
 TEST(Timer, RunnableStopsTheTimerItself) {
