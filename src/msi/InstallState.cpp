@@ -1,0 +1,91 @@
+#include "msi/InstallState.h"
+
+#include <windows.h>
+#include <msi.h>
+
+#include "base/Logger.h"
+#include "base/Tstrings.h"
+#include "base/VekError.h"
+#include "msi/InstallCommandLine.h"
+#include "msi/MsiError.h"
+#include "system/WinAutoHandle.h"
+
+namespace msi {
+namespace {
+
+const DWORD kVerboseLog = 0x1000;
+
+struct CallbackTrigger {
+    static INT CALLBACK adapter(LPVOID context, UINT type, LPCWSTR text) {
+        if (!context || !text) return 0;
+        try {
+            static_cast<Callback*>(context)->handle(type & 0xFF000000u, type & 0x00FFFFFFu, tstrings::toUtf8(text));
+        } catch (const std::exception& error) {
+            logCaughtException(error, SourceLocation{__FILE__, static_cast<unsigned>(__LINE__),
+                                                     "msi::`anonymous-namespace'::CallbackTrigger::adapter"});
+        } catch (...) {
+            logUnknownException(SourceLocation{__FILE__, static_cast<unsigned>(__LINE__),
+                                               "msi::`anonymous-namespace'::CallbackTrigger::adapter"});
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+InstallState::InstallState(const InstallAction& action)
+    : previousUiLevel_(MsiSetInternalUI(static_cast<INSTALLUILEVEL>(action.uiLevel), nullptr)) {
+    if (!action.logPath.empty()) MsiEnableLogA(kVerboseLog, tstrings::utf8ToAnsi(action.logPath).c_str(), 0);
+    else MsiEnableLogA(0, nullptr, 0);
+    if (action.callback) {
+        MsiSetExternalUIW(&CallbackTrigger::adapter, 0xFFFFFFFF, action.callback);
+        handlerInstalled_ = true;
+    }
+}
+
+InstallState::~InstallState() {
+    if (handlerInstalled_) MsiSetExternalUIW(nullptr, 0, nullptr);
+    MsiEnableLogA(0, nullptr, 0);
+    MsiSetInternalUI(static_cast<INSTALLUILEVEL>(previousUiLevel_), nullptr);
+}
+
+void execute(const InstallAction& action, const std::string& commandLine) {
+    const UINT result = MsiInstallProductA(tstrings::utf8ToAnsi(action.packagePath).c_str(),
+                                           tstrings::utf8ToAnsi(commandLine).c_str());
+    if (result == ERROR_SUCCESS) return;
+    throwVekError(Error(result, "MsiInstallProduct(" + action.packagePath + ", " + commandLine + ") failed"),
+                  SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "msi::action<class msi::install>::execute"});
+}
+
+}  // namespace msi
+
+namespace {
+
+// A missing value or key is no error.
+void RemovePostStatusUrl() {
+    AutoRegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\QuorSoft\\Quor Update\\Policy", 0, KEY_SET_VALUE,
+                      key.receive()) == ERROR_SUCCESS)
+        RegDeleteValueW(key.get(), L"PostStatusUrl");
+}
+
+}  // namespace
+
+int ExecCommand(const msi::InstallAction& action) {
+    const SourceLocation where{__FILE__, static_cast<unsigned>(__LINE__), "ExecCommand"};
+    int result = 1603;
+    try {
+        RemovePostStatusUrl();
+        msi::InstallState state(action);
+        msi::execute(action, msi::commandLine(action));
+        result = 0;
+    } catch (const msi::Error& error) {
+        result = static_cast<int>(error.code());
+        logCaughtException(error, where);
+    } catch (const std::exception& error) {
+        logCaughtException(error, where);
+    } catch (...) {
+        logUnknownException(where);
+    }
+    return result;
+}
