@@ -9,7 +9,7 @@
 // it whole.
 class ChunkedWriter {
 public:
-    static const size_t kChunkSize = 8192;
+    static constexpr size_t kChunkSize = 8192;
 
     // Writes `size` bytes starting at `data`; sets `written` and returns false on failure.
     using Sink = std::function<bool(const uint8_t* data, size_t size, size_t& written)>;
