@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Tstrings.h"
+#include "cache/test/BoxAnswer.h"
+#include "cache/test/TestPaths.h"
 #include "registry/RegKey.h"
 #include "reinstall/MsiexecPath.h"
 #include "reinstall/ReinstallCheck.h"
@@ -17,8 +19,6 @@ namespace {
 using ::testing::HasSubstr;
 
 const char* const kVersionKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment\\1.8.0_51";
-
-std::string hostPath(const std::string& unixPath) { return "Z:" + tstrings::replaceAll(unixPath, "/", "\\"); }
 
 std::string msiexec() {
     std::string path;
@@ -48,43 +48,6 @@ void registerThisVersion(const char* buildNumber) {
     key.setString("QuorHome", "C:\\Program Files\\Quor\\qrt1.8.0_51");
     if (buildNumber) key.setString("BuildNumber", buildNumber);
 }
-
-// Answers a message box with the UI driver: prints what the box said.
-class BoxAnswer {
-public:
-    BoxAnswer(const std::string& caption, const std::string& button) {
-        std::wstring commandLine = L"\"" + tstrings::toUtf16(hostPath(QRT_UIDRIVER)) + L"\" press \"" +
-                                   tstrings::toUtf16(caption) + L"\" " + tstrings::toUtf16(button) + L" 20000";
-        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-        HANDLE read = nullptr, write = nullptr;
-        CreatePipe(&read, &write, &inherit, 0);
-        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-        output_.reset(read);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = write;
-        startup.hStdError = write;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-            process_.reset(process.hProcess);
-            CloseHandle(process.hThread);
-        }
-        CloseHandle(write);
-    }
-    // The driver's output once it has ended.
-    std::string texts() {
-        std::string text;
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(output_.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-        WaitForSingleObject(process_.get(), 30000);
-        return text;
-    }
-
-private:
-    AutoHandleT process_, output_;
-};
 
 class Reinstall : public ::testing::Test {
 protected:
