@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtimes/InstalledQuor.h"
+
+// The version text (four components) of the newest runtime in `installed` whose version differs
+// from `thisVersion` in its first four components; false when there is none.
+bool latestOtherRuntime(std::vector<InstalledQuor> installed, const std::string& thisVersion, std::string& out);
+
+#ifdef _WIN32
+// The newest runtime of the installer's architecture installed before this run, other than this
+// build's version. Never throws: a failure is logged and gives false.
+bool GetLatestQrtKey(std::string& out);
+#endif

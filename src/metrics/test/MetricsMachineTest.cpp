@@ -1,0 +1,174 @@
+// Runs in a throw-away prefix: writes the product's own keys under HKLM.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "metrics/LatestQrtKey.h"
+#include "metrics/ProductValues.h"
+#include "metrics/QrtMetrics.h"
+#include "base/Tstrings.h"
+#include "registry/RegKey.h"
+#include "system/test/LogTail.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const char* const kProductKey = "SOFTWARE\\QuorSoft";
+const char* const kMetricsKey = "Software\\QrtMetrics";
+
+// Deletes "SOFTWARE\<name>" with everything below it in one registry view.
+void deleteTree(REGSAM view, const char* name) {
+    HKEY software = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &software) != ERROR_SUCCESS) return;
+    RegDeleteTreeW(software, tstrings::toUtf16(name).c_str());
+    RegCloseKey(software);
+}
+
+class Metrics : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+            deleteTree(view, "QuorSoft");
+            deleteTree(view, "QrtMetrics");
+        }
+    }
+    static RegKey product() { return RegKey::open(RegKey::hklm(), kProductKey, RegKey::kWrite); }
+    static RegKey metrics() { return RegKey::open(RegKey::hklm32(), kMetricsKey, RegKey::kWrite); }
+    static bool hasValue(const RegKey& key, const char* name) {
+        try {
+            key.queryValue(name);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
+TEST_F(Metrics, TheStatusValuesAreReadThenCleared) {
+    EXPECT_EQ(ClearMSIStatus(), 0) << "no key is nothing to clear";
+    product().setDword("MSIStatusError", 1603);
+    product().setDword("MSIStatusExtendedError", 2);
+    DWORD error = 0, extended = 0;
+    EXPECT_EQ(GetMSIStatus(&error, &extended), 0);
+    EXPECT_EQ(error, 1603u);
+    EXPECT_EQ(extended, 2u);
+    EXPECT_EQ(ClearMSIStatus(), 0);
+    EXPECT_FALSE(hasValue(product(), "MSIStatusError"));
+    EXPECT_FALSE(hasValue(product(), "MSIStatusExtendedError"));
+    EXPECT_EQ(ClearMSIStatus(), 0) << "values already gone count as cleared";
+    error = extended = 7;
+    LogTail log;
+    EXPECT_EQ(GetMSIStatus(&error, &extended), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, 7u);
+    EXPECT_THAT(log.text(), HasSubstr("Could not get MSIStatusError registry value."));
+}
+
+TEST_F(Metrics, InstallStatusIsWrittenReadAndClearedWithItsEmptyKey) {
+    std::string status;
+    EXPECT_FALSE(GetProductValue("InstallStatus", status));
+    for (const char* value : {"reinstall", "decline"}) {
+        ASSERT_TRUE(SetInstallStatus(value));
+        ASSERT_TRUE(GetProductValue("InstallStatus", status));
+        EXPECT_EQ(status, value);
+    }
+    ASSERT_TRUE(SetInstallStatus(nullptr));
+    EXPECT_FALSE(GetProductValue("InstallStatus", status));
+    EXPECT_FALSE(RegKey::exists(RegKey::hklm(), kProductKey)) << "nothing else was in the key";
+    EXPECT_FALSE(SetInstallStatus(nullptr)) << "no key to open";
+
+    product().setString("InstallStatus", "");
+    EXPECT_FALSE(GetProductValue("InstallStatus", status)) << "an empty status is no status";
+    product().setString("InstallerXmlURL", "https://example/options.xml");
+    ASSERT_TRUE(SetInstallStatus(nullptr));
+    EXPECT_TRUE(RegKey::exists(RegKey::hklm(), kProductKey)) << "a key with other values stays";
+}
+
+TEST_F(Metrics, PolicyValuesAndTheSilentMarker) {
+    std::string value;
+    EXPECT_FALSE(GetPolicyValue("Country", value));
+    ASSERT_TRUE(SetPolicyValue("DE", "Country"));
+    ASSERT_TRUE(GetPolicyValue("Country", value));
+    EXPECT_EQ(value, "DE");
+    EXPECT_EQ(RegKey::open(RegKey::hklm(), "SOFTWARE\\QuorSoft\\Quor Update\\Policy").queryString("Country"), "DE");
+    EXPECT_TRUE(SetPolicyValue(nullptr, "Country"));
+    EXPECT_FALSE(GetPolicyValue("Country", value));
+    EXPECT_TRUE(SetPolicyValue(nullptr, "Method")) << "deleting what is not there is fine";
+
+    ASSERT_TRUE(SetSilentInstallMarker());
+    EXPECT_TRUE(RegKey::exists(RegKey::hklm(), "SOFTWARE\\QuorSoft\\SilentInstall"));
+    EXPECT_TRUE(RemoveSilentInstallMarker());
+    EXPECT_FALSE(RegKey::exists(RegKey::hklm(), "SOFTWARE\\QuorSoft\\SilentInstall"));
+    EXPECT_TRUE(RemoveSilentInstallMarker());
+}
+
+TEST_F(Metrics, TheLatestKeyIsTheNewestOtherRuntimeOfTheInstallersView) {
+    std::string key = "unchanged";
+    EXPECT_FALSE(GetLatestQrtKey(key));
+    const auto install = [](const RegKey& root, const char* version, const char* full) {
+        const RegKey versionKey = RegKey::open(
+            root, std::string("SOFTWARE\\QuorSoft\\Quor Runtime Environment\\") + version, RegKey::kWrite);
+        versionKey.setString("QuorHome", "C:\\q");
+        RegKey::open(versionKey, "MSI", RegKey::kWrite).setString("FullVersion", full);
+    };
+    install(RegKey::hklm64(), "1.8.0_51", "1.8.0_51-b16");
+    EXPECT_FALSE(GetLatestQrtKey(key)) << "only this version";
+    install(RegKey::hklm64(), "1.7.0_80", "1.7.0_80-b15");
+    install(RegKey::hklm32(), "1.8.0_60", "1.8.0_60-b27");
+    ASSERT_TRUE(GetLatestQrtKey(key));
+    EXPECT_EQ(key, "1.7.0_80") << "the 32-bit view is not the installer's";
+    install(RegKey::hklm64(), "1.8.0_20", "1.8.0_20-b26");
+    ASSERT_TRUE(GetLatestQrtKey(key));
+    EXPECT_EQ(key, "1.8.0_20");
+}
+
+TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {
+    struct Step {
+        int exitCode;
+        const char *machine, *attempts, *updates;
+    };
+    // A clean machine: two failures, a success, a repeated success, a failure that was never
+    // tried, and a failure after a failure of another version.
+    for (const Step& step : {Step{1603, "ZZ", "1", "0"}, Step{1603, "ZZ", "2", "0"}, Step{0, "false", "3", "0"},
+                             Step{0, "true", "1", "0"}, Step{-128, "YY", "1", "0"}}) {
+        const UpdatedQrtMetrics metrics = GetUpdatedQrtMetrics(step.exitCode);
+        EXPECT_EQ(metrics.result, 0);
+        EXPECT_EQ(metrics.machineCounted, step.machine) << step.exitCode;
+        EXPECT_EQ(metrics.installAttempts, step.attempts) << step.exitCode;
+        EXPECT_EQ(metrics.updateCount, step.updates) << step.exitCode;
+    }
+    EXPECT_EQ(metrics().queryDword("MachineCount"), 1u);
+    EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
+    EXPECT_EQ(metrics().queryDword("UpdateCount"), 0u);
+    EXPECT_FALSE(hasValue(metrics(), "InstallAttempts"));
+
+    metrics().setDword("InstallAttempts", 4);
+    metrics().setString("NewQrtVersion", "1.8.0_45-b14");
+    EXPECT_EQ(GetUpdatedQrtMetrics(1603).installAttempts, "1") << "another version's attempts restart the count";
+    EXPECT_EQ(metrics().queryString("NewQrtVersion"), "1.8.0_51-b16");
+
+    metrics().setString("QrtVersion", "1.8.0_45-b14");
+    EXPECT_EQ(GetUpdatedQrtMetrics(0).updateCount, "1") << "a newer version counts as an update";
+    EXPECT_FALSE(hasValue(metrics(), "NewQrtVersion"));
+}
+
+TEST_F(Metrics, DeployStatusSponsorCountAndRemoval) {
+    EXPECT_EQ(GetDeployStatus("YY"), "YY");
+    EXPECT_EQ(GetOfferedSponsorCount(), -1);
+    metrics().setString("RegDeployStatus", "DS1");
+    metrics().setDword("OfferedSPCnt", 3);
+    EXPECT_EQ(GetDeployStatus("YY"), "DS1");
+    EXPECT_EQ(GetOfferedSponsorCount(), 3);
+    EXPECT_EQ(GetOfferedSponsorCount(), -1) << "read once";
+    DWORD value = 0, size = sizeof(value);
+    EXPECT_EQ(GetQrtMetrics(nullptr, "MachineCount", &value, &size), ERROR_FILE_NOT_FOUND);
+
+    LogTail log;
+    EXPECT_EQ(RemoveQrtMetrics(), 0);
+    EXPECT_FALSE(RegKey::exists(RegKey::hklm32(), kMetricsKey));
+    EXPECT_THAT(log.text(), HasSubstr("RemoveQrtMetrics() - QrtMetrics key successfully removed"));
+    EXPECT_NE(RemoveQrtMetrics(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "ReinstallCheck.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "MsiexecPath.h"
+#include "ReinstallRules.h"
+#include "base/Logger.h"
+#include "base/Tstrings.h"
+#include "driver/ThisBuild.h"
+#include "locale/StringResource.h"
+#include "resources/resource.h"
+#include "runtimes/QuorEnvironment.h"
+#include "scrub/QCleaner.h"
+#include "system/Executor.h"
+#include "system/WinAutoHandle.h"
+
+namespace {
+
+const char* const kRuntimeKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment";
+const char* const kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const REGSAM kOwnView = sizeof(void*) == 4 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+const DWORD kValueBytes = 2048;
+
+LSTATUS openMachineKey(const std::string& path, REGSAM view, AutoRegistryKey& key) {
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(path).c_str(), 0, KEY_READ | view, key.receive());
+}
+
+int showMessage(unsigned textId, unsigned captionId) {
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    return MessageBoxW(nullptr, StringResource(textId, self).wide().c_str(),
+                       StringResource(captionId, self).wide().c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+bool IsSameQRTVersionInstalled(std::string& version) {
+    AutoRegistryKey key;
+    const LSTATUS status = openMachineKey(std::string(kRuntimeKey) + "\\" + ThisBuild::kVersion, kOwnView, key);
+    if (status != ERROR_SUCCESS) {
+        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", kRuntimeKey, static_cast<int>(status)));
+        QRT_LOG_INFO("No same version QRT exists");
+        return false;
+    }
+    version = ThisBuild::kVersion;
+    QRT_LOG_INFO(tstrings::format("QRT with same version %s exists on the system", ThisBuild::kVersion));
+    return true;
+}
+
+bool IsSameOrOlderBuildInstalled(const std::string& version) {
+    const std::string path = std::string(kRuntimeKey) + "\\" + version;
+    AutoRegistryKey key;
+    LSTATUS status = openMachineKey(path, kOwnView, key);
+    if (status != ERROR_SUCCESS) {
+        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", path.c_str(), static_cast<int>(status)));
+        return false;
+    }
+    wchar_t value[kValueBytes / sizeof(wchar_t) + 1] = {};
+    DWORD type = 0, size = kValueBytes;
+    status = RegQueryValueExW(key.get(), L"BuildNumber", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        QRT_LOG_ERROR(tstrings::format("QuorKey.QueryValue(BuildNumber, Value); failed: %d",
+                                       static_cast<int>(status != ERROR_SUCCESS ? status : ERROR_INVALID_DATA)));
+        return false;
+    }
+    const int build = leadingBuildNumber(tstrings::toUtf8(value));
+    if (build <= ThisBuild::kBuildNumber) {
+        QRT_LOG_INFO(tstrings::format("Existing build: %d is same/older than current build: %d", build,
+                                      ThisBuild::kBuildNumber));
+        return true;
+    }
+    QRT_LOG_INFO(
+        tstrings::format("Existing build: %d is newer than current build: %d", build, ThisBuild::kBuildNumber));
+    return false;
+}
+
+bool IsVersionStatic(const std::string& version, bool is64) {
+    const std::unique_ptr<InstalledQuor> entry =
+        QuorEnvironment::findVersion(QuorEnvironment::installedQrt(is64 ? 64 : 32), version);
+    if (!entry) {
+        QRT_LOG_ERROR("cannot find QRT: " << version);
+        return false;
+    }
+    return entry->isStatic;
+}
+
+int CheckGUIDAndUninstall(const std::string& version, int arch, bool is64, bool silent) {
+    const std::string code = qscrub::QCleaner::getProductGUID(version, arch, false);
+    AutoRegistryKey key;
+    const LSTATUS status = openMachineKey(kUninstallKey + code, is64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY, key);
+    if (status != ERROR_SUCCESS) {
+        QRT_LOG_ERROR("GUID not found" << code << ":" << status);
+        return 0;
+    }
+    key.reset();
+    std::string msiexec;
+    if (!GetMsiexecPath(msiexec)) {
+        QRT_LOG_ERROR("Uninstall existing QRT failed" << code << ": msiexec not found");
+        return static_cast<int>(ERROR_FILE_NOT_FOUND);
+    }
+    const int result = static_cast<int>(
+        Executor::ExecProcessWaitForFinish(msiexec, " /x " + code + (silent ? " /qn" : " /qb!"), false));
+    if (result != 0) {
+        logit(tstrings::format("uninstall %s of %s failed.  ErrorCode: %d", version.c_str(), code.c_str(), result));
+        QRT_LOG_ERROR("Uninstall existing QRT failed" << code << ":" << result);
+    }
+    return result;
+}
+
+int CheckStaticOrUninstallSameVersion(const std::string& version, bool staticFlag, bool silent, int arch) {
+    const bool is64 = arch == 64;
+    if (IsVersionStatic(version, is64) && !staticFlag) return 1;
+    return CheckGUIDAndUninstall(version, arch, is64, silent);
+}
+
+int CheckReinstallCase(bool staticFlag, bool silent) {
+    std::string installed;
+    if (!IsSameQRTVersionInstalled(installed)) return 1;
+    if (!IsSameOrOlderBuildInstalled(ThisBuild::kVersion)) {
+        if (!silent) showMessage(IDS_NEWER_BUILD_EXISTS_TEXT, IDS_NEWER_BUILD_EXISTS_CAPTION);
+        return 0;
+    }
+    if (CheckStaticOrUninstallSameVersion(ThisBuild::kVersion, staticFlag, silent, ThisBuild::arch()) != 1) return 1;
+    if (silent) return -1;
+    if (showMessage(IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) == IDOK) ExitProcess(0);
+    return -1;
+}
+
+bool IsThisAFamilyUpgrade() {
+    const std::unique_ptr<InstalledQuor> newest = QuorEnvironment::newest(QuorEnvironment::installedQrt(ThisBuild::arch()));
+    if (!newest || !isFamilyUpgrade(ThisBuild::kVersion, toString(newest->id.version))) return false;
+    QRT_LOG_INFO("This is a Family Upgrade install");
+    return true;
+}
