@@ -10,6 +10,7 @@
 #include "config/ReportConfigError.h"
 #include "driver/ConfigurationSteps.h"
 #include "msi/InstallAction.h"
+#include "system/DllFunction.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ namespace {
 void HardenDllSearchPath() {
     SetDllDirectoryW(L"");
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    const auto setDefault = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(
-                                         reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
-                                   : nullptr;
-    if (setDefault && !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+    const DllFunction<SetDefaultDllDirectoriesFn> setDefault(Dll(L"kernel32"), "SetDefaultDllDirectories");
+    if (setDefault.available() && !static_cast<SetDefaultDllDirectoriesFn>(setDefault)(LOAD_LIBRARY_SEARCH_SYSTEM32))
         QRT_LOG_WARNING("SetDefaultDllDirectories failed with " << GetLastError());
 }
 

@@ -8,6 +8,7 @@
 #include "base/SysError.h"
 #include "base/Tstrings.h"
 #include "locale/Locale.h"
+#include "system/DllFunction.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ std::vector<Locale::LangId> legacyPreferredLanguages() {
 }  // namespace
 
 std::vector<Locale::LangId> Locale::preferredLanguages() {
-    const HMODULE kernel = GetModuleHandleW(L"kernel32");
-    const auto query = kernel ? reinterpret_cast<GetThreadPreferredUILanguagesFn>(reinterpret_cast<void*>(
-                                    GetProcAddress(kernel, "GetThreadPreferredUILanguages")))
-                              : nullptr;
-    return query ? modernPreferredLanguages(query) : legacyPreferredLanguages();
+    // Missing before Windows Vista.
+    const DllFunction<GetThreadPreferredUILanguagesFn> query(Dll(L"kernel32"), "GetThreadPreferredUILanguages");
+    return query.available() ? modernPreferredLanguages(query) : legacyPreferredLanguages();
 }
