@@ -49,6 +49,8 @@ public:
 
     // Writes the configuration to the runtime configuration file; 0 or the failing code.
     int ExportConfigSettings(ConfigWrapper& wrapper, bool silent);
+    // Removes the runtime configuration file, when there is one.
+    void DeleteRuntimeConfigFile();
     // Puts the runtime configuration file back as this run found it.
     void RestoreRuntimeConfig();
     bool ReportConfigError(int code, const std::string& text, bool silent,
@@ -69,7 +71,6 @@ private:
     int ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent);
     int CheckParams(ConfigWrapper& wrapper, bool silent);
     int CheckParam(const KeyDescriptor& descriptor, const std::string& value) const;
-    void DeleteRuntimeConfigFile();
 
     HINSTANCE module_;
     settings_api api_;

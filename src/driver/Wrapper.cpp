@@ -2,14 +2,12 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
-#include "config/InstallConfigData.h"
-#include "config/ReportConfigError.h"
-#include "driver/ConfigurationSteps.h"
-#include "msi/InstallAction.h"
+#include "driver/OfflineRun.h"
 #include "system/DllFunction.h"
 
 namespace {
@@ -31,55 +29,25 @@ void InitCommonControlsOrWarn() {
         MessageBoxW(nullptr, L"Could not initialize common controls!", L"Failure", MB_OK | MB_ICONERROR);
 }
 
-const int kConfigurationFailed = -80;
-
-// Loads the configuration and applies it to the run. False ends the run with `exitCode`.
-bool ConfigureRun(HINSTANCE instance, InstallConfigData& config, msi::InstallAction& action, int& exitCode) {
-    if (config.LoadConfigSettings(GetCommandLineW()) != 0) {
-        logit("Error occurred while loading configuration settings. Exiting installer.");
-        exitCode = kConfigurationFailed;
-        return false;
-    }
-    const bool silent = config.IsSilentInstall();
-    SelectLanguageTransform(ChooseUserInterfaceLanguage(config), action);
-    ApplyCountryOverride(config);
-    const std::string installDirectory = InstallDirectorySetting(config);
-    (void)installDirectory;  // used by the install phase
-
-    if (config.HasSetting(IntKey::TestConfigFileErrors)) {
-        const int code = config.GetIntSetting(IntKey::TestConfigFileErrors);
-        logit("TEST_CONFIG_FILE_ERRORS enabled.");
-        logit("Show error " + std::to_string(code));
-        ReportConfigError(instance, code, "<path_to_config_file>", silent);
-        exitCode = 0;
-        return false;
-    }
-    action.extraCommandLine = ExtraCommandLine(config);
-    return true;
-}
-
 }  // namespace
 
 int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
     int exitCode = 1;
+    std::unique_ptr<OfflineRun> run;
     try {
         logit("Wrapper begin...");
         logit("Running offline QRT wrapper with command line=<" + tstrings::toUtf8(commandLine ? commandLine : L"") +
               ">");
         HardenDllSearchPath();
         InitCommonControlsOrWarn();
-        msi::InstallAction action;
-
-        logit("Wrapper Load ConfigSettings...");
-        InstallConfigData config(instance);
-        if (ConfigureRun(instance, config, action, exitCode)) {
-            // The guard, package and install phases of the run join here.
-        }
+        run.reset(new OfflineRun(instance));
+        exitCode = run->run();
     } catch (const std::exception& error) {
         logCaughtException(error, SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
     } catch (...) {
         logUnknownException(SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
     }
+    if (run) exitCode = run->exitCode();
     logit("Wrapper exit code: " + std::to_string(exitCode));
     return exitCode;
 }

@@ -45,7 +45,7 @@ check "test switch is logged" grep -qF 'Show error 304' <<<"$(records)"
 # Accepted settings: the country override becomes a policy value; an unsupported language
 # is logged and ignored.
 run_installer /s COUNTRYOVERRIDE=DE /lang=2070
-check "accepted configuration goes on (exit 1 at the end of the frame)" test "$EXIT_CODE" = 1
+check "accepted configuration installs" test "$EXIT_CODE" = 0
 check "country override written as policy value" \
   grep -q 'Country.*REG_SZ.*DE' <<<"$(reg_query 64 'HKLM\SOFTWARE\QuorSoft\Quor Update\Policy' Country)"
 check "unsupported /lang is logged" grep -qF "unsupported locale langId: 2070' caught" <<<"$(records)"

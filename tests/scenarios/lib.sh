@@ -4,26 +4,62 @@ set -euo pipefail
 wine_run="$QRT_SOURCE_DIR/tools/wine-run"
 scenario_failures=0
 
-# Copies the tests' prefix into a private one for this scenario; removed on exit.
+# Copies the tests' prefix into a private one for this scenario, without the log that earlier
+# tests left there; removed on exit, or when the next call replaces it.
 use_fresh_prefix() {
+  drop_prefix
   "$wine_run" --prefix "$QRT_TEST_WINEPREFIX" cmd /c exit 0
   PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrt-scenario.XXXXXX")
   cp -a "$QRT_TEST_WINEPREFIX/." "$PREFIX/"
-  trap 'WINEPREFIX=$PREFIX wineserver -k 2>/dev/null || true; rm -rf "$PREFIX"' EXIT
+  rm -f "$(installer_log)"
+  trap drop_prefix EXIT
+}
+drop_prefix() {
+  if [ -n "${PREFIX:-}" ]; then
+    WINEPREFIX=$PREFIX wineserver -k 2>/dev/null || true
+    rm -rf "$PREFIX"
+    PREFIX=""
+  fi
 }
 
 # Runs a Windows command in the scenario's prefix.
 in_wine() { "$wine_run" --prefix "$PREFIX" "$@"; }
 
-# Runs the installer and sets EXIT_CODE to its full exit code.
+# Runs the installer (INSTALLER_EXE, by default the build's qrtoffline.exe) and sets EXIT_CODE
+# to its full exit code; a run that takes longer than RUN_TIMEOUT seconds (300) is stopped and
+# leaves EXIT_CODE empty.
 run_installer() {
   local out
-  out=$(in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/qrtoffline.exe" "$@" | tr -d '\r') || true
+  out=$(timeout "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
+        "${INSTALLER_EXE:-$QRT_BUILD_DIR/qrtoffline.exe}" "$@" | tr -d '\r') || true
   EXIT_CODE=$(printf '%s\n' "$out" | sed -n 's/^exit code: //p' | tail -n 1)
 }
 
+# msiexec_install PACKAGE [PROPERTY=value...]: installs a package quietly, as found on a machine
+# before the installer runs; fails the scenario when the package does not install.
+msiexec_install() {
+  local package out
+  package=$(winepath_of "$1"); shift
+  out=$(in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" 'C:\windows\system32\msiexec.exe' /i "$package" /qn "$@" | tr -d '\r')
+  [ "$(sed -n 's/^exit code: //p' <<<"$out" | tail -n 1)" = 0 ] || { echo "msiexec could not install $package"; exit 1; }
+}
+winepath_of() { echo "Z:${1//\//\\}"; }
+
 temp_folder() { echo "$PREFIX/drive_c/users/$(id -un)/Temp"; }
 installer_log() { echo "$(temp_folder)/qusched.log"; }
+user_data_folder() { echo "$PREFIX/drive_c/users/$(id -un)/AppData/LocalLow"; }
+# The installer's log records without their headers.
+log_records() { grep -P '^\t' "$(installer_log)" | tr -d '\r' | sed 's/^\t[A-Z]*: //'; }
+# in_order TEXT LINE...: whether the lines appear whole in TEXT, in this order.
+in_order() {
+  local text=$1 line at=0 found
+  shift
+  for line in "$@"; do
+    found=$(grep -nxF -- "$line" <<<"$text" | cut -d: -f1 | awk -v after="$at" '$1 > after' | head -n 1)
+    [ -n "$found" ] || { echo "not found in order: $line"; return 1; }
+    at=$found
+  done
+}
 
 # reg_query VIEW KEY [VALUE]: prints `reg query` output of the 32- or 64-bit view.
 # Prints nothing when the key or value does not exist.

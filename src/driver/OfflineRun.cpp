@@ -1,0 +1,307 @@
+#include "driver/OfflineRun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/Logger.h"
+#include "base/Tstrings.h"
+#include "cache/FailWithSystemError.h"
+#include "cache/InstallFlag.h"
+#include "cache/CacheFolders.h"
+#include "cache/PackageExtraction.h"
+#include "cache/PatchCache.h"
+#include "cache/StrayLaunchers.h"
+#include "config/InstallConfigData.h"
+#include "config/ReportConfigError.h"
+#include "driver/ConfigurationSteps.h"
+#include "locale/StringResource.h"
+#include "metrics/LatestQrtKey.h"
+#include "metrics/ProductValues.h"
+#include "metrics/QrtMetrics.h"
+#include "msi/InstallCommandLine.h"
+#include "msi/InstallState.h"
+#include "reinstall/ReinstallCheck.h"
+#include "resources/resource.h"
+#include "system/SysInfo.h"
+
+namespace {
+
+const int kConfigurationFailed = -80;
+const int kRefused = -1;
+const int kPackageResourceMissing = 1;
+// Windows XP, Server 2003 and older.
+const int kLastUnsupportedOsIndex = 1;
+
+std::string formatStatusFailure(const char* what, LSTATUS result) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "%s  Return Code: %ld, ErrorCode: %lu", what, static_cast<long>(result),
+                  static_cast<unsigned long>(GetLastError()));
+    return text;
+}
+
+std::wstring formatWithVersion(const std::wstring& pattern, const wchar_t* version) {
+    std::wstring text = pattern;
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, version);
+    return text;
+}
+
+}  // namespace
+
+OfflineRun::OfflineRun(HINSTANCE instance) : instance_(instance) { action_.callback = &callback_; }
+
+OfflineRun::~OfflineRun() = default;
+
+int OfflineRun::run() {
+    startUp();
+    if (!configure() || !passGuards()) return exitCode_;
+    try {
+        if (extractPackage() && install()) afterInstall();
+    } catch (...) {
+        cleanUpAfterException();
+        throw;
+    }
+    cleanUp();
+    return exitCode_;
+}
+
+void OfflineRun::startUp() {
+    DeletePatchCacheBaseImages();
+    is64Bit_ = !IsRunning32Bit();
+    familyUpgrade_ = IsThisAFamilyUpgrade();
+    SetInstallStatus(nullptr);
+    // The country code and method name of the metrics report, and the previous auto-update
+    // version, join the run with the report and the auto-update component.
+    if (!GetLatestQrtKey(latestRuntimeKey_)) latestRuntimeKey_.clear();
+}
+
+bool OfflineRun::configure() {
+    logit("Wrapper Load ConfigSettings...");
+    config_.reset(new InstallConfigData(instance_));
+    InstallConfigData& config = *config_;
+    if (config.LoadConfigSettings(GetCommandLineW()) != 0) {
+        logit("Error occurred while loading configuration settings. Exiting installer.");
+        exitCode_ = kConfigurationFailed;
+        return false;
+    }
+    staticFlag_ = config.GetBoolSetting(BoolKey::Static);
+    oemUpdate_ = config.IsBoolSettingOn(BoolKey::OemUpdate);
+    silent_ = config.IsSilentInstall();
+    showVerifyPage_ = !config.IsBoolSettingOn(BoolKey::NoVerify);
+    launchedFromQdk_ = config.IsBoolSettingOn(BoolKey::LaunchedFromQdk);
+    SelectLanguageTransform(ChooseUserInterfaceLanguage(config), action_);
+    ApplyCountryOverride(config);
+    installDirectory_ = InstallDirectorySetting(config);
+
+    // The dialog test switches join the run with the wizard dialogs.
+    if (config.HasSetting(IntKey::TestConfigFileErrors)) {
+        const int code = config.GetIntSetting(IntKey::TestConfigFileErrors);
+        logit("TEST_CONFIG_FILE_ERRORS enabled.");
+        logit("Show error " + std::to_string(code));
+        ReportConfigError(instance_, code, "<path_to_config_file>", silent_);
+        exitCode_ = 0;
+        return false;
+    }
+    action_.extraCommandLine = ExtraCommandLine(config);
+    return true;
+}
+
+bool OfflineRun::passGuards() {
+    if (anotherInstallRunning()) {
+        if (!silent_)
+            MessageBoxW(nullptr, StringResource(IDS_INSTALL_IN_PROGRESS_TEXT, instance_).wide().c_str(),
+                        StringResource(IDS_INSTALL_IN_PROGRESS_CAPTION, instance_).wide().c_str(),
+                        MB_OK | MB_ICONINFORMATION);
+        logit("Another Quor installation is in progress. You must complete that installation before you can run "
+              "this installer.");
+        exitCode_ = kRefused;
+        return false;
+    }
+    if (!checkReinstall()) return false;
+    if (is64Bit_) {
+        logit("The installer is 64 bit, set bShowVerifyPage = FALSE");
+        showVerifyPage_ = false;
+    }
+    warnOnUnsupportedWindows();
+    if (!launchedFromQdk_ && !SetInstallFlag()) {
+        exitCode_ = kRefused;
+        return false;
+    }
+    cleanUpOwed_ = true;
+    return true;
+}
+
+// A second look rules out an installer that was just ending; the development kit's installer
+// runs this one while it holds the flag itself.
+bool OfflineRun::anotherInstallRunning() const {
+    return IsInstallInProgress() && !launchedFromQdk_ && IsInstallInProgress();
+}
+
+bool OfflineRun::checkReinstall() {
+    logit("Wrapper, check for reinstall case..");
+    if (CheckReinstallCase(staticFlag_, silent_) == 0) {
+        logit("A newer QRT  build already exists. Exit install");
+        exitCode_ = 0;
+        return false;
+    }
+    // After the same version was uninstalled, the second look finds nothing left.
+    if (CheckReinstallCase(staticFlag_, silent_) < 0) {
+        exitCode_ = kRefused;
+        return false;
+    }
+    return true;
+}
+
+void OfflineRun::warnOnUnsupportedWindows() const {
+    if (SysInfo::getOsIndex() > kLastUnsupportedOsIndex) return;
+    if (!silent_)
+        MessageBoxW(nullptr,
+                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), L"8").c_str(),
+                    StringResource(IDS_WARNING_CAPTION, instance_).wide().c_str(),
+                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    logit("This is an unsupported operationg system.");
+}
+
+bool OfflineRun::extractPackage() {
+    action_.packagePath = PrepareMsiCachePath(is64Bit_);
+    action_.logPath = config_->GetLogFilePath();
+    logit("Wrapper: Extract MSI ...");
+    if (ExtractInstallerResource(instance_, IDR_RUNTIME_PACKAGE, action_.packagePath, silent_, &package_) == 0) {
+        exitCode_ = kPackageResourceMissing;
+        return false;
+    }
+    // The online options document is fetched here once the network side of the run exists.
+    return true;
+}
+
+bool OfflineRun::install() {
+    // The wizard (welcome and destination-folder dialogs) joins an interactive run here.
+    const LSTATUS cleared = ClearMSIStatus();
+    if (cleared != ERROR_SUCCESS) {
+        logit(formatStatusFailure("initial ClearMSIStatus() failed.", cleared));
+        // A status that cannot be cleared would be mistaken for this install's own, so the
+        // install does not start; the run reports the failure instead of success.
+        exitCode_ = static_cast<int>(cleared);
+        return false;
+    }
+    if (!installDirectory_.empty()) action_.properties["INSTALLDIR"] = installDirectory_;
+    logit("MSI command line: " + msi::commandLine(action_));
+    if (!exportRuntimeConfig()) return false;
+    chooseSecurityText();
+
+    logit("Wrapper: Execute MSI ...");
+    statusError_ = extendedError_ = 0;
+    if (silent_) SetSilentInstallMarker();
+    // An interactive run shows the setup progress dialog around the install once it exists.
+    executeWithReinstallRetry();
+    // After a failed interactive install the error page, after a successful one the removal of
+    // out-of-date runtimes and the final panes, join here.
+    return true;
+}
+
+bool OfflineRun::exportRuntimeConfig() {
+    logit("...Exporting config settings");
+    InstallConfigData& config = *config_;
+    int result = 0;
+    if (config.backup().equalsOrThrow(config.exported())) {
+        logit("Nothing new to export to runtime.");
+    } else if (config.exported().isEmptyOrThrow()) {
+        logit("Removing runtime config file IF EXIST.");
+        config.DeleteRuntimeConfigFile();
+    } else {
+        result = config.ExportConfigSettings(config.exported(), false);
+    }
+    if (result == 0) return true;
+    logit("Error occurred while exporting configuration settings. Exiting installer.");
+    // Nothing was installed: the run ends as a configuration failure, never as a success.
+    exitCode_ = kConfigurationFailed;
+    return false;
+}
+
+void OfflineRun::chooseSecurityText() {
+    InstallConfigData& config = *config_;
+    if (config.HasSetting(IntKey::WebQuorSecurityLevel) && config.GetIntSetting(IntKey::WebQuorSecurityLevel) == 2) {
+        logit("WEB_QUOR_SECURITY_LEVEL set to MED/2");
+    } else if (familyUpgrade_) {
+        logit("Upgrade install and Security level >2, show the Med->High Security text");
+        securityTextFlag_ = true;
+    }
+}
+
+// The package may ask for a second pass through "InstallStatus"; a run that skipped it would
+// report an install as done that the package itself declared unfinished, silent or not.
+void OfflineRun::executeWithReinstallRetry() {
+    verifyHeldPackage();
+    exitCode_ = ExecCommand(action_);
+    std::string status;
+    if (!GetProductValue("InstallStatus", status) || status != "reinstall") return;
+    const LSTATUS cleared = ClearMSIStatus();
+    if (cleared != ERROR_SUCCESS) {
+        logit(formatStatusFailure("ClearMSIStatus() failed.", cleared));
+        exitCode_ = static_cast<int>(cleared);
+        return;
+    }
+    statusError_ = extendedError_ = 0;
+    SetInstallStatus(nullptr);
+    verifyHeldPackage();
+    exitCode_ = ExecCommand(action_);
+}
+
+// The engine opens the package by its path: make sure that path still names the file written
+// and held, not one put in its place through a renamed folder.
+void OfflineRun::verifyHeldPackage() const {
+    if (package_.isStillAtPath()) return;
+    SetLastError(ERROR_FILE_INVALID);
+    FailWithSystemError("Installer : Wrapper.VerifyPackage " + action_.packagePath, silent_);
+}
+
+void OfflineRun::afterInstall() {
+    package_.release();
+    RemoveStrayRuntimeLaunchers();
+    if (exitCode_ != 0) {
+        config_->RestoreRuntimeConfig();
+        recordFailedInstallStatus();
+    }
+    // A successful install goes on with the auto-update component, and every run with its
+    // metrics report, once those join the run.
+    if (oemUpdate_) RemoveQrtMetrics();
+}
+
+void OfflineRun::recordFailedInstallStatus() {
+    DWORD error = 0, extended = 0;
+    const LSTATUS read = GetMSIStatus(&error, &extended);
+    if (read != ERROR_SUCCESS) {
+        logit(formatStatusFailure("GetMSIStatus() failed.", read));
+    } else {
+        statusError_ = error;
+        extendedError_ = extended;
+        logit("Package status error: " + std::to_string(statusError_) +
+              ", extended error: " + std::to_string(extendedError_));
+    }
+    const LSTATUS cleared = ClearMSIStatus();
+    if (cleared != ERROR_SUCCESS) logit(formatStatusFailure("ClearMSIStatus() after get failed.", cleared));
+}
+
+void OfflineRun::cleanUp() {
+    cleanUpOwed_ = false;
+    package_.release();
+    RemoveSilentInstallMarker();
+    SetInstallStatus(nullptr);
+    SetPolicyValue(nullptr, "VisitorId");
+    SetPolicyValue(nullptr, "Method");
+    CloseInstallFlag();
+    // The update scheduler's Run value joins the clean-up with the auto-update component.
+}
+
+// The registry markers of the run must not outlive it: a silent-install marker left behind
+// would make every later install look silent to the package.
+void OfflineRun::cleanUpAfterException() {
+    if (!cleanUpOwed_) return;
+    try {
+        cleanUp();
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "cache/HeldPackage.h"
+#include "msi/InstallAction.h"
+#include "msi/InstallCallback.h"
+
+class InstallConfigData;
+
+// One run of the offline installer, from its start-up steps to its clean-up: the choices the
+// configuration makes, the guards that decide whether an install may start, the package
+// written out of the resources and installed, and the registry markers removed at the end.
+// Failures of the routines it calls come back as the run's exit code; exceptions that escape
+// reach the caller, and exitCode() is then the code the run had reached.
+class OfflineRun {
+public:
+    explicit OfflineRun(HINSTANCE instance);
+    ~OfflineRun();
+    OfflineRun(const OfflineRun&) = delete;
+    OfflineRun& operator=(const OfflineRun&) = delete;
+
+    // Runs every step after the first log lines; returns the exit code.
+    int run();
+    int exitCode() const { return exitCode_; }
+
+private:
+    void startUp();
+    bool configure();
+    bool passGuards();
+    bool anotherInstallRunning() const;
+    bool checkReinstall();
+    void warnOnUnsupportedWindows() const;
+    bool extractPackage();
+    bool install();
+    bool exportRuntimeConfig();
+    void chooseSecurityText();
+    void executeWithReinstallRetry();
+    void afterInstall();
+    void recordFailedInstallStatus();
+    void cleanUp();
+    void cleanUpAfterException();
+    void verifyHeldPackage() const;
+
+    HINSTANCE instance_;
+    int exitCode_ = 1;
+    // The install action and its callback exist before the configuration is read.
+    msi::InstallAction action_;
+    InstallCallback callback_;
+    std::unique_ptr<InstallConfigData> config_;
+    HeldPackage package_;
+
+    bool is64Bit_ = false;
+    bool staticFlag_ = false;
+    bool oemUpdate_ = false;
+    bool silent_ = false;
+    bool showVerifyPage_ = true;
+    bool launchedFromQdk_ = false;
+    bool familyUpgrade_ = false;
+    bool securityTextFlag_ = false;
+    std::string installDirectory_;
+    std::string latestRuntimeKey_;
+    int autoUpdateResult_ = -99;
+    unsigned long statusError_ = 0;
+    unsigned long extendedError_ = 0;
+    // Set once the run holds the install flag: from then on the clean-up is owed, also when
+    // an exception ends the run.
+    bool cleanUpOwed_ = false;
+};

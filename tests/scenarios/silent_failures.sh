@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Silent runs that refuse or fail: another installer running, the package resource missing,
+# the disk full while the package is written, and a package that fails. None shows a window.
+source "$(dirname "$0")/lib.sh"
+product_key='HKLM\SOFTWARE\QuorSoft'
+policy_key='HKLM\SOFTWARE\QuorSoft\Quor Update\Policy'
+export RUN_TIMEOUT=120
+
+# Another installer holds the install flag file.
+use_fresh_prefix
+flag_folder="$(user_data_folder)/Kiv/Quor"
+mkdir -p "$flag_folder"
+( in_wine "$QRT_BUILD_DIR/holdfile.exe" 'C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\QUOR_INSTALL_FLAG' \
+    'C:\held.txt' 'C:\release.txt' >/dev/null ) &
+holder=$!
+for _ in $(seq 300); do [ -e "$PREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+run_installer /s
+check "a second installer ends with -1" test "$EXIT_CODE" = -1
+check "the refusal is logged" grep -qxF "Another Quor installation is in progress. You must complete that installation before you can run this installer." <<<"$(log_records)"
+check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
+touch "$PREFIX/drive_c/release.txt"
+wait "$holder" || true
+
+# The package resource is missing: exit 1, and the clean-up still runs.
+use_fresh_prefix
+in_wine reg add "$policy_key" /v VisitorId /d visitor /f /reg:64 >/dev/null
+in_wine reg add "$policy_key" /v Method /d method /f /reg:64 >/dev/null
+INSTALLER_EXE="$QRT_BUILD_DIR/qrtoffline-without-package.exe" run_installer /s
+check "a missing package resource ends with 1" test "$EXIT_CODE" = 1
+check "the silent-install marker was never set" test -z "$(reg_query 64 "$product_key\\SilentInstall")"
+check "VisitorId is deleted" test -z "$(reg_query 64 "$policy_key" VisitorId)"
+check "Method is deleted" test -z "$(reg_query 64 "$policy_key" Method)"
+check "InstallStatus is deleted" test -z "$(reg_query 64 "$product_key" InstallStatus)"
+check "the exit code is logged" grep -qxF "Wrapper exit code: 1" <<<"$(log_records)"
+
+# The disk fills up while the package is written: the system error is the exit code, the
+# message is logged, and no box waits for an answer.
+use_fresh_prefix
+cache_folder="$(user_data_folder)/Kiv/Quor/qrt1.8.0_51_x64"
+mkdir -p "$cache_folder"
+ln -s /dev/full "$cache_folder/qrt1.8.0_51.msi"
+run_installer /s
+check "a full disk ends with 112" test "$EXIT_CODE" = 112
+check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
+check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+
+# A package that fails: its code is the exit code, the runtime configuration file is put back
+# as it was, and the status values the package left are read and cleared.
+use_fresh_prefix
+runtime_file="$PREFIX/drive_c/ProgramData/Ostrane/Quor/quor.settings.cfg"
+mkdir -p "$(dirname "$runtime_file")"
+printf 'SPONSORS=Disable\n' >"$runtime_file"
+run_installer /s WEB_ANALYTICS=Disable MSI_CMDLINE=QRT_TEST_FAIL=1
+engine_code=$(grep -oP 'MSI error \[\K\d+' "$(installer_log)" | tail -n 1)
+check "a failing package ends with the engine's code" test -n "$engine_code" -a "$EXIT_CODE" = "$engine_code"
+check "the new settings were written before the install" grep -qxF "Writing to the runtime config file." <<<"$(log_records)"
+check "the runtime configuration is restored" grep -q '^SPONSORS=Disable' "$runtime_file"
+check "the new setting is gone again" bash -c "! grep -q WEB_ANALYTICS '$runtime_file'"
+check "the status values are recorded" grep -qxF "Package status error: 1603, extended error: 2203" <<<"$(log_records)"
+check "the status values are cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
+check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
+finish
