@@ -59,4 +59,24 @@ check "the new setting is gone again" bash -c "! grep -q WEB_ANALYTICS '$runtime
 check "the status values are recorded" grep -qxF "Package status error: 1603, extended error: 2203" <<<"$(log_records)"
 check "the status values are cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
 check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
+
+# The runtime configuration file cannot be written: nothing is installed, and the run does
+# not end as a success.
+use_fresh_prefix
+mkdir -p "$PREFIX/drive_c/ProgramData"
+touch "$PREFIX/drive_c/ProgramData/Ostrane"
+run_installer /s WEB_ANALYTICS=Disable
+check "an unwritable runtime configuration ends with -80" test "$EXIT_CODE" = -80
+check "the export failure is logged" grep -qxF "Error occurred while exporting configuration settings. Exiting installer." <<<"$(log_records)"
+check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
+check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+
+# A failure after the install (a launcher without version information in the system folder)
+# ends the run through its last handler; the run's registry markers are still removed.
+use_fresh_prefix
+cp "$QRT_BUILD_DIR/holdfile.exe" "$PREFIX/drive_c/windows/system32/quor.exe"
+run_installer /s
+check "the install's result stays the exit code" test "$EXIT_CODE" = 0
+check "the failure is logged by the last handler" grep -qF "caught" <<<"$(log_records | grep -F 'quor.exe')"
+check "the silent-install marker is removed" test -z "$(reg_query 64 "$product_key\\SilentInstall")"
 finish
