@@ -20,7 +20,10 @@ using ::testing::HasSubstr;
 class RegDataOnTestKeys : public ::testing::Test {
 protected:
     RegDataOnTestKeys() : base_("SOFTWARE\\QrtTests\\au-" + std::to_string(std::random_device{}())) {}
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, tstrings::toUtf16(base_).c_str()); }
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, tstrings::toUtf16(base_).c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\QrtTests");  // only once no other run uses it
+    }
 
     au::RegData::Locations locations() const {
         return {au::RegData::Location{&RegKey::hkcu32(), base_ + "\\Policy"},

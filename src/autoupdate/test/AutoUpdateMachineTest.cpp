@@ -164,6 +164,19 @@ TEST_F(AutoUpdateInstall, FailuresOfTheInstallAndOfTheRegistrationAreReported) {
     EXPECT_THAT(autest::registrationCalls(), HasSubstr(kRegistration));
 }
 
+TEST_F(AutoUpdateInstall, WithoutMsiexecNothingIsInstalled) {
+    const char* const installerKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer";
+    const RegKey key = RegKey::open(RegKey::hklm64(), installerKey, RegKey::kWrite);
+    const std::string location = key.queryString("InstallerLocation");
+    ASSERT_EQ(RegDeleteValueW(key.handle(), L"InstallerLocation"), ERROR_SUCCESS);
+    LogTail log;
+    const int result = install(QRT_AU_PACKAGE);
+    key.setString("InstallerLocation", location);
+    EXPECT_EQ(result, -3);
+    EXPECT_THAT(log.text(), HasSubstr("Error: InstallAutoUpdate(), couldn't find WIPath"));
+    EXPECT_EQ(autest::installedVersion(), "");
+}
+
 TEST_F(AutoUpdateInstall, AnUnparsableInstalledVersionIsAnUnexpectedError) {
     RegKey::open(RegKey::hklm32(), "SOFTWARE\\QuorSoft\\Auto Update", RegKey::kWrite).setString("AUVersion", "2.8.x");
     EXPECT_EQ(install(QRT_AU_PACKAGE), -4);
