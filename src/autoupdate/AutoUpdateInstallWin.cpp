@@ -90,15 +90,22 @@ bool PrepareAutoUpdateCache(const std::string& userDataFolder, std::string& pack
 }
 
 int PrepareAndInstallAutoUpdate(HINSTANCE instance, bool oemUpdate, bool enabled, bool silent) {
-    std::string packagePath;
-    if (!PrepareAutoUpdateCache(CacheFolders::forCurrentUser().root(), packagePath))
-        return kAutoUpdateCacheFolderFailed;
-    // The folder is writable by low-integrity processes and msiexec installs with full
-    // rights: the package stays held from its write until its install is over.
-    HeldPackage held;
-    if (ExtractInstallerResource(instance, kAutoUpdatePackageResource, packagePath, silent, &held) == 0)
-        return kAutoUpdatePackageMissing;
-    return InstallAutoUpdate(oemUpdate, packagePath, enabled, &held);
+    try {
+        std::string packagePath;
+        if (!PrepareAutoUpdateCache(CacheFolders::forCurrentUser().root(), packagePath))
+            return kAutoUpdateCacheFolderFailed;
+        // The folder is writable by low-integrity processes and msiexec installs with full
+        // rights: the package stays held from its write until its install is over.
+        HeldPackage held;
+        if (ExtractInstallerResource(instance, kAutoUpdatePackageResource, packagePath, silent, &held) == 0)
+            return kAutoUpdatePackageMissing;
+        return InstallAutoUpdate(oemUpdate, packagePath, enabled, &held);
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    return kAutoUpdateUnexpectedError;
 }
 
 int InstallAutoUpdate(bool oemUpdate, const std::string& packagePath, bool enabled, const HeldPackage* held) {
