@@ -4,6 +4,8 @@
 #include <string>
 
 #include "base/Logger.h"
+#include "autoupdate/AutoUpdateInstall.h"
+#include "autoupdate/AutoUpdateVersion.h"
 #include "base/Tstrings.h"
 #include "cache/FailWithSystemError.h"
 #include "cache/InstallFlag.h"
@@ -70,9 +72,12 @@ void OfflineRun::startUp() {
     is64Bit_ = !IsRunning32Bit();
     familyUpgrade_ = IsThisAFamilyUpgrade();
     SetInstallStatus(nullptr);
-    // The country code and method name of the metrics report, and the previous auto-update
-    // version, join the run with the report and the auto-update component.
+    // The country code and method name of the metrics report join the run with the report.
     if (!GetLatestQrtKey(latestRuntimeKey_)) latestRuntimeKey_.clear();
+    if (!ReadAUVersion(previousAutoUpdateVersion_)) {
+        previousAutoUpdateVersion_ = "XX";
+        logit("No Old AU Version found\n");
+    }
 }
 
 bool OfflineRun::configure() {
@@ -261,9 +266,12 @@ void OfflineRun::afterInstall() {
     if (exitCode_ != 0) {
         config_->RestoreRuntimeConfig();
         recordFailedInstallStatus();
+    } else {
+        autoUpdateResult_ = PrepareAndInstallAutoUpdate(instance_, oemUpdate_,
+                                                        config_->GetBoolSetting(BoolKey::AutoUpdate), silent_);
+        logit("Auto update result: " + std::to_string(autoUpdateResult_));
     }
-    // A successful install goes on with the auto-update component, and every run with its
-    // metrics report, once those join the run.
+    // Every run goes on with its metrics report once that joins the run.
     if (oemUpdate_) RemoveQrtMetrics();
 }
 
@@ -290,7 +298,7 @@ void OfflineRun::cleanUp() {
     SetPolicyValue(nullptr, "VisitorId");
     SetPolicyValue(nullptr, "Method");
     CloseInstallFlag();
-    // The update scheduler's Run value joins the clean-up with the auto-update component.
+    if (!oemUpdate_) EnsureUpdateSchedulerRunEntry();
 }
 
 // The registry markers of the run must not outlive it: a silent-install marker left behind

@@ -63,6 +63,9 @@ private:
     bool securityTextFlag_ = false;
     std::string installDirectory_;
     std::string latestRuntimeKey_;
+    // The auto-update component's version before this run ("XX" when there was none), and the
+    // result of its install (-99 while not attempted).
+    std::string previousAutoUpdateVersion_;
     int autoUpdateResult_ = -99;
     unsigned long statusError_ = 0;
     unsigned long extendedError_ = 0;
