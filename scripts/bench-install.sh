@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times a silent install by the installer against msiexec installing the same package, each in
-# a fresh copy of the tests' Wine prefix with its Wine server already started, and prints the
-# medians and their ratio. A benchmark, not a test: nothing fails on a slow figure.
+# Times a silent install by the installer against msiexec installing the same packages (the
+# runtime, then the auto-update component, as the installer does), each in a fresh copy of the
+# tests' Wine prefix with its Wine server already started, and prints the medians and their
+# ratio. A benchmark, not a test: nothing fails on a slow figure.
 #   scripts/bench-install.sh [ROUNDS]   (default 5; needs the x64 build, see the README)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,13 +38,17 @@ timed() {
 }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-package="Z:$(realpath "$build/packages/runtime.msi" | tr / '\\')"
+windows_path() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+runtime=$(windows_path "$build/packages/runtime.msi")
+component=$(windows_path "$build/packages/autoupdate.msi")
 installer=() msiexec=()
 for round in $(seq "$rounds"); do
   fresh_prefix
   installer+=("$(timed "$build/qrtoffline.exe" /s)")
   fresh_prefix
-  msiexec+=("$(timed 'C:\windows\system32\msiexec.exe' /i "$package" /qn)")
+  first=$(timed 'C:\windows\system32\msiexec.exe' /i "$runtime" /qn)
+  second=$(timed 'C:\windows\system32\msiexec.exe' /i "$component" ALLUSERS=1 /qn)
+  msiexec+=("$(awk -v a="$first" -v b="$second" 'BEGIN { printf "%.3f\n", a + b }')")
   echo "round $round: installer ${installer[-1]} s, msiexec ${msiexec[-1]} s"
 done
 a=$(printf '%s\n' "${installer[@]}" | median)

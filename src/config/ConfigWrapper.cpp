@@ -28,9 +28,27 @@ int32_t ConfigWrapper::loadText(const std::string& text) {
 
 int32_t ConfigWrapper::saveFile(const std::string& path) { return api_.saveFile(context_, path.c_str()); }
 
-int32_t ConfigWrapper::removeKey(const std::string& key) { return api_.removeKey(context_, key.c_str()); }
+int32_t ConfigWrapper::removeKey(const std::string& key) {
+    if (!contains(key)) return settings::kInvalidKey;
+    return api_.removeKey(context_, key.c_str());
+}
+
+// The configuration's keys are few; looking first keeps the usual question "is it set?" from
+// raising and logging a missing-key failure inside the library for every absent key.
+bool ConfigWrapper::contains(const std::string& key) const {
+    struct Search {
+        const std::string& key;
+        bool found;
+    } search{key, false};
+    const settings_key_visitor visit = [](settings_impl::Context*, unsigned, unsigned, const char* name, void* data) {
+        Search& search = *static_cast<Search*>(data);
+        if (name && search.key == name) search.found = true;
+    };
+    return api_.forEachKey(context_, visit, &search) == 0 && search.found;
+}
 
 int32_t ConfigWrapper::readString(const std::string& key, std::string& value) const {
+    if (!contains(key)) return settings::kInvalidKey;
     const char* text = nullptr;
     const int32_t code = api_.readString(context_, key.c_str(), &text);
     if (code == 0) value = text ? text : "";
@@ -38,6 +56,7 @@ int32_t ConfigWrapper::readString(const std::string& key, std::string& value) co
 }
 
 int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
+    if (!contains(key)) return settings::kInvalidKey;
     int flag = 0;
     const int32_t code = api_.readBool(context_, key.c_str(), &flag);
     if (code == 0) value = flag != 0;
@@ -45,6 +64,7 @@ int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
 }
 
 int32_t ConfigWrapper::readInt(const std::string& key, int32_t& value) const {
+    if (!contains(key)) return settings::kInvalidKey;
     return api_.readInt(context_, key.c_str(), &value);
 }
 

@@ -23,6 +23,7 @@ public:
     int32_t loadFile(const std::string& path);
     int32_t loadText(const std::string& text);
     int32_t saveFile(const std::string& path);
+    // removeKey and the reads give 303 (key not present) for a key that is not there.
     int32_t removeKey(const std::string& key);
     int32_t readString(const std::string& key, std::string& value) const;
     int32_t readBool(const std::string& key, bool& value) const;
@@ -30,6 +31,8 @@ public:
     // Zero-based indexes of the malformed lines of the last load.
     std::vector<unsigned> errorLines() const;
 
+    // Whether the key is there, with or without a value.
+    bool contains(const std::string& key) const;
     // Present: its text, or else its boolean, can be read.
     bool has(const std::string& key) const;
 
