@@ -40,10 +40,6 @@ CarriedSettings readSettings(bool newFormat) {
     return settings;
 }
 
-bool createFolder(const std::string& path) {
-    return CreateDirectoryW(tstrings::toUtf16(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
 int registerComponent() {
     const std::string program = AutoUpdateProgramPath("qaureg.exe");
     const DWORD result =
@@ -80,7 +76,7 @@ bool PrepareAutoUpdateCache(const std::string& userDataFolder, std::string& pack
     for (const auto& step : folders) {
         folder += step.name;
         // Without the user data folder the path would start at the root of the current drive.
-        if (userDataFolder.empty() || !createFolder(folder)) {
+        if (userDataFolder.empty() || !FileUtils::createFolder(folder)) {
             logit(step.failure);
             return false;
         }
@@ -125,7 +121,7 @@ int InstallAutoUpdate(bool oemUpdate, const std::string& packagePath, bool enabl
 
         CarriedSettings saved;
         if (older) {
-            saved = readSettings(!IsAUOlderThanQdk8());
+            saved = readSettings(!autoupdate::isOlderThanNewLayout(installed));
             Executor::ExecProcessWithAtlMessageLoop(msiexec, autoupdate::removeCommandLine(msiexec));
         }
 

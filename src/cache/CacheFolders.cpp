@@ -5,27 +5,16 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "driver/ThisBuild.h"
+#include "system/FileUtils.h"
 #include "system/SysInfo.h"
 
 namespace {
 
-// True when the folder exists afterwards; `error` is the reason when it does not.
-bool createFolder(const std::string& path, DWORD& error) {
-    if (CreateDirectoryW(tstrings::toUtf16(path).c_str(), nullptr)) return true;
-    error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS;
-}
-
 bool createFolderOrLog(const std::string& path) {
-    DWORD error = 0;
-    if (createFolder(path, error)) return true;
-    logit(tstrings::format("Fail to create directory %s, ErrorCode is %d", path.c_str(), static_cast<int>(error)));
+    if (FileUtils::createFolder(path)) return true;
+    logit(tstrings::format("Fail to create directory %s, ErrorCode is %d", path.c_str(),
+                           static_cast<int>(GetLastError())));
     return false;
-}
-
-void createFolderIgnoringFailure(const std::string& path) {
-    DWORD ignored = 0;
-    createFolder(path, ignored);
 }
 
 std::string ansiToUtf8(const char* ansi) {
@@ -60,13 +49,13 @@ bool CacheFolders::installFlagPath(std::string& path) const {
 
 std::string CacheFolders::prepareMsiCachePath(bool is64) const {
     if (root_.empty()) return std::string();
-    createFolderIgnoringFailure(root_);
+    FileUtils::createFolder(root_);
     std::string folder = root_ + "\\Kiv\\";
-    createFolderIgnoringFailure(folder);
+    FileUtils::createFolder(folder);
     folder += "Quor\\";
-    createFolderIgnoringFailure(folder);
+    FileUtils::createFolder(folder);
     folder += std::string(ThisBuild::kPrefix) + ThisBuild::kVersion + (is64 ? "_x64" : "");
-    createFolderIgnoringFailure(folder);
+    FileUtils::createFolder(folder);
     return folder + "\\" + ThisBuild::kPrefix + ThisBuild::kVersion + ".msi";
 }
 

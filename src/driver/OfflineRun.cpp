@@ -1,6 +1,5 @@
 #include "driver/OfflineRun.h"
 
-#include <cstdio>
 #include <string>
 
 #include "base/Logger.h"
@@ -35,10 +34,8 @@ const int kPackageResourceMissing = 1;
 const int kLastUnsupportedOsIndex = 1;
 
 std::string formatStatusFailure(const char* what, LSTATUS result) {
-    char text[160];
-    std::snprintf(text, sizeof(text), "%s  Return Code: %ld, ErrorCode: %lu", what, static_cast<long>(result),
-                  static_cast<unsigned long>(GetLastError()));
-    return text;
+    return tstrings::format("%s  Return Code: %ld, ErrorCode: %lu", what, static_cast<long>(result),
+                            static_cast<unsigned long>(GetLastError()));
 }
 
 std::wstring formatWithVersion(const std::wstring& pattern, const wchar_t* version) {

@@ -61,9 +61,9 @@ HRESULT CreateShortCutItem(const std::string& application, const std::string& ar
 // common application-data folder is unknown.
 std::string makeShortcutFolder() {
     std::string folder = FileUtils::join(SysInfo::getCommonAppDataDir(), "Ostrane");
-    CreateDirectoryW(tstrings::toUtf16(folder).c_str(), nullptr);
+    FileUtils::createFolder(folder);
     folder = FileUtils::join(folder, "tmpinstall");
-    CreateDirectoryW(tstrings::toUtf16(folder).c_str(), nullptr);
+    FileUtils::createFolder(folder);
     return folder;
 }
 

@@ -19,6 +19,9 @@ public:
 
 #ifdef _WIN32
     static bool exists(const std::string& path);
+    // Creates the folder (not its parents); true when it exists afterwards. On false,
+    // GetLastError() tells why.
+    static bool createFolder(const std::string& path);
 
     // A new empty file folder\prefix<number>.extension, the number starting at the tick count;
     // throws std::runtime_error "cannot create temp file" after 100 names in use.

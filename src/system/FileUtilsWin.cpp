@@ -27,6 +27,10 @@ bool FileUtils::exists(const std::string& path) {
     return GetFileAttributesW(tstrings::toUtf16(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool FileUtils::createFolder(const std::string& path) {
+    return CreateDirectoryW(tstrings::toUtf16(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
 std::string FileUtils::createTempFile(const std::string& folder, const std::string& prefix,
                                       const std::string& extension) {
     return createTempFile(folder, prefix, extension, GetTickCount());
