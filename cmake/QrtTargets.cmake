@@ -45,11 +45,13 @@ function(qrt_add_library name)
   endif()
 endfunction()
 
-# qrt_add_test(NAME [PLATFORM_FREE] [FRESH_PREFIX] SOURCES ... [DEPS ...])
+# qrt_add_test(NAME [PLATFORM_FREE] [FRESH_PREFIX] [WITH_SERVERS] SOURCES ... [DEPS ...])
 # One GoogleTest program; under Wine it runs in the tests' prefix, or in a throw-away copy of
 # it with FRESH_PREFIX (for tests that install packages or otherwise change the machine).
+# WITH_SERVERS runs it beside the tests' HTTP and HTTPS servers on the loopback address
+# (tests/net/with-servers.sh tells it where they listen).
 function(qrt_add_test name)
-  cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX;WITH_SERVERS" "" "SOURCES;DEPS" ${ARGN})
   if(QRT_FUZZ OR (QRT_NATIVE AND NOT ARG_PLATFORM_FREE))
     return()
   endif()
@@ -57,8 +59,15 @@ function(qrt_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${QRT_SOURCE_ROOT})
   if(WIN32)
+    set(servers)
+    if(ARG_WITH_SERVERS)
+      set(servers ${CMAKE_SOURCE_DIR}/tests/net/with-servers.sh)
+    endif()
     if(ARG_FRESH_PREFIX)
-      add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} --fresh
+      add_test(NAME ${name} COMMAND ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX}
+                                    --fresh $<TARGET_FILE:${name}>)
+    elseif(ARG_WITH_SERVERS)
+      add_test(NAME ${name} COMMAND ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX}
                                     $<TARGET_FILE:${name}>)
     else()
       add_test(NAME ${name} COMMAND ${name})

@@ -16,13 +16,18 @@
 #include "config/ReportConfigError.h"
 #include "driver/ConfigurationSteps.h"
 #include "locale/StringResource.h"
+#include "locale/Locale.h"
 #include "metrics/LatestQrtKey.h"
+#include "metrics/MetricsRunValues.h"
+#include "metrics/NotifyInstall.h"
 #include "metrics/ProductValues.h"
 #include "metrics/QrtMetrics.h"
 #include "msi/InstallCommandLine.h"
 #include "msi/InstallState.h"
+#include "online/OptionsFromXml.h"
 #include "reinstall/ReinstallCheck.h"
 #include "resources/resource.h"
+#include "system/FileUtils.h"
 #include "system/SysInfo.h"
 
 namespace {
@@ -69,7 +74,8 @@ void OfflineRun::startUp() {
     is64Bit_ = !IsRunning32Bit();
     familyUpgrade_ = IsThisAFamilyUpgrade();
     SetInstallStatus(nullptr);
-    // The country code and method name of the metrics report join the run with the report.
+    metricsRunValues().country = "YY";
+    metricsRunValues().method = "qoff";
     if (!GetLatestQrtKey(latestRuntimeKey_)) latestRuntimeKey_.clear();
     if (!ReadAUVersion(previousAutoUpdateVersion_)) {
         previousAutoUpdateVersion_ = "XX";
@@ -91,7 +97,8 @@ bool OfflineRun::configure() {
     silent_ = config.IsSilentInstall();
     showVerifyPage_ = !config.IsBoolSettingOn(BoolKey::NoVerify);
     launchedFromQdk_ = config.IsBoolSettingOn(BoolKey::LaunchedFromQdk);
-    SelectLanguageTransform(ChooseUserInterfaceLanguage(config), action_);
+    uiLanguage_ = ChooseUserInterfaceLanguage(config);
+    SelectLanguageTransform(uiLanguage_, action_);
     ApplyCountryOverride(config);
     installDirectory_ = InstallDirectorySetting(config);
 
@@ -172,8 +179,17 @@ bool OfflineRun::extractPackage() {
         exitCode_ = kPackageResourceMissing;
         return false;
     }
-    // The online options document is fetched here once the network side of the run exists.
+    fetchOnlineOptions();
     return true;
+}
+
+// Once per run; whatever the network does, the install goes on.
+void OfflineRun::fetchOnlineOptions() {
+    std::string options;
+    const std::string& package = action_.packagePath;
+    const std::string cacheFolder = package.substr(0, package.size() - FileUtils::basename(package).size());
+    GetOptionsFromXmlIfOnline(options, instance_, Locale::fromLangId(uiLanguage_).getShortName(),
+                              FileUtils::stripTrailingSeparators(cacheFolder), silent_);
 }
 
 bool OfflineRun::install() {
@@ -268,8 +284,23 @@ void OfflineRun::afterInstall() {
                                                         config_->GetBoolSetting(BoolKey::AutoUpdate), silent_);
         logit("Auto update result: " + std::to_string(autoUpdateResult_));
     }
-    // Every run goes on with its metrics report once that joins the run.
+    reportOutcome();
     if (oemUpdate_) RemoveQrtMetrics();
+}
+
+void OfflineRun::reportOutcome() {
+    const std::string deployStatus = GetDeployStatus("YY");
+    InstallOutcome outcome;
+    outcome.latestRuntimeKey = &latestRuntimeKey_;
+    outcome.exitCode = exitCode_;
+    outcome.autoUpdateResult = autoUpdateResult_;
+    outcome.previousAutoUpdateVersion = previousAutoUpdateVersion_;
+    outcome.secondKey = &latestRuntimeKey_;
+    outcome.deployStatus = &deployStatus;
+    outcome.statusError = statusError_;
+    outcome.extendedError = extendedError_;
+    // The summary of the out-of-date removal joins the report with that sequence.
+    NotifyInstall(*config_, outcome);
 }
 
 void OfflineRun::recordFailedInstallStatus() {

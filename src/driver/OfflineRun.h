@@ -35,12 +35,14 @@ private:
     bool checkReinstall();
     void warnOnUnsupportedWindows() const;
     bool extractPackage();
+    void fetchOnlineOptions();
     bool install();
     bool exportRuntimeConfig();
     void chooseSecurityText();
     void executeWithReinstallRetry();
     void afterInstall();
     void recordFailedInstallStatus();
+    void reportOutcome();
     void cleanUp();
     void cleanUpAfterException();
     void verifyHeldPackage() const;
@@ -61,6 +63,7 @@ private:
     bool launchedFromQdk_ = false;
     bool familyUpgrade_ = false;
     bool securityTextFlag_ = false;
+    unsigned short uiLanguage_ = 1033;
     std::string installDirectory_;
     std::string latestRuntimeKey_;
     // The auto-update component's version before this run ("XX" when there was none), and the

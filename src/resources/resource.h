@@ -16,3 +16,6 @@
 #define IDS_NEWER_BUILD_EXISTS_TEXT 2048
 #define IDS_NEWER_BUILD_EXISTS_CAPTION 2049
 #define IDS_UNABLE_TO_REINSTALL_CAPTION 2050
+
+// The SHA-256 digest (64 lower-case hexadecimal digits) of this language's welcome banner.
+#define IDS_BANNER_DIGEST 4008

@@ -1,0 +1,6 @@
+#include "metrics/MetricsRunValues.h"
+
+MetricsRunValues& metricsRunValues() {
+    static MetricsRunValues values;
+    return values;
+}

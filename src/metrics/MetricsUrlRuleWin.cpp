@@ -1,0 +1,15 @@
+#include "metrics/MetricsUrlRule.h"
+
+#include "base/Logger.h"
+#include "net/HttpConnection.h"
+
+bool IsAllowedMetricsUrl(const std::string& url) {
+    try {
+        return isAllowedMetricsHost(HttpConnection::hostOf(url), allowedMetricsDomains());
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    return false;
+}

@@ -1,0 +1,282 @@
+#include "net/HttpConnection.h"
+
+#include <cstring>
+#include <ios>
+#include <utility>
+
+#include "base/Logger.h"
+#include "base/SystemErrorText.h"
+#include "base/Tstrings.h"
+#include "base/VekError.h"
+#include "system/FileUtils.h"
+
+namespace {
+
+const size_t kUnknownLengthBufferSize = 65536;
+const size_t kKnownLengthSlack = 1024;
+const size_t kGrowthStep = 16384;
+const size_t kMinimumFreeSpace = 1000;
+const size_t kFilePieceSize = 65536;
+const DWORD kDialogFlags =
+    FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS | FLAGS_ERROR_UI_FLAGS_GENERATE_DATA;
+
+const wchar_t* verbOf(HttpConnection::Method method) {
+    switch (method) {
+        case HttpConnection::POST: return L"POST";
+        case HttpConnection::HEAD: return L"HEAD";
+        default: return L"GET";
+    }
+}
+
+// The text of a WinINet error code is in the library's own message table.
+std::string internetErrorText(DWORD code) { return systemMessageText(code, GetModuleHandleW(L"wininet.dll")); }
+
+void setTimeouts(HINTERNET handle) {
+    const std::pair<DWORD, DWORD> limits[] = {
+        {INTERNET_OPTION_CONNECT_TIMEOUT, HttpConnection::kConnectTimeoutMs},
+        {INTERNET_OPTION_SEND_TIMEOUT, HttpConnection::kSendTimeoutMs},
+        {INTERNET_OPTION_RECEIVE_TIMEOUT, HttpConnection::kReceiveTimeoutMs},
+    };
+    for (const auto& limit : limits) {
+        DWORD value = limit.second;
+        if (!InternetSetOptionW(handle, limit.first, &value, sizeof(value))) {
+            const DWORD error = GetLastError();
+            QRT_LOG_WARNING("InternetSetOption(" << limit.first << ") failed: " << internetErrorText(error));
+        }
+    }
+}
+
+// The pieces of a URL as the library splits it.
+struct UrlParts {
+    INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
+    std::wstring host, user, password, object;
+    INTERNET_PORT port = 0;
+};
+
+UrlParts crackUrl(const std::string& url) {
+    const std::wstring wide = tstrings::toUtf16(url);
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUserNameLength = parts.dwPasswordLength =
+        parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
+    if (wide.empty() || !InternetCrackUrlW(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts))
+        QRT_THROW(HttpConnection::network_error("InternetCrackUrl failed", GetLastError()));
+    auto text = [](const wchar_t* start, DWORD length) {
+        return start ? std::wstring(start, length) : std::wstring();
+    };
+    UrlParts result;
+    result.scheme = parts.nScheme;
+    result.host = text(parts.lpszHostName, parts.dwHostNameLength);
+    result.user = text(parts.lpszUserName, parts.dwUserNameLength);
+    result.password = text(parts.lpszPassword, parts.dwPasswordLength);
+    result.port = parts.nPort;
+    result.object = text(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (result.object.empty()) result.object = L"/";
+    result.object += text(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    return result;
+}
+
+const wchar_t* orNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
+
+}  // namespace
+
+HttpConnection::network_error::network_error(const std::string& step, DWORD code)
+    : exception(step + ": " + internetErrorText(code)), code_(code) {}
+
+HttpConnection::http_error::http_error(int status)
+    : exception("Http error, status: " + std::to_string(status)), status_(status) {}
+
+HttpConnection::content_is_too_big::content_is_too_big(long long size)
+    : exception("Content size exceeds maximum size (" + std::to_string(kMaxContentSize / 1048576) + " MB), size is " +
+                (size >= 0 ? std::to_string(size) + " bytes" : std::string("unknown"))) {}
+
+std::string HttpConnection::hostOf(const std::string& url) {
+    const UrlParts parts = crackUrl(url);
+    if (parts.scheme != INTERNET_SCHEME_HTTP && parts.scheme != INTERNET_SCHEME_HTTPS)
+        QRT_THROW(exception("Invalid scheme"));
+    return tstrings::toUtf8(parts.host);
+}
+
+HttpConnection::Response HttpConnection::connect(bool checkStatus) {
+    const UrlParts parts = crackUrl(url);
+    if (parts.scheme != INTERNET_SCHEME_HTTP && parts.scheme != INTERNET_SCHEME_HTTPS)
+        QRT_THROW(exception("Invalid scheme"));
+    if (parts.scheme == INTERNET_SCHEME_HTTP && !allowHttp) QRT_THROW(exception("Http is disabled"));
+
+    AutoInternetHandle session(
+        InternetOpenW(tstrings::toUtf16(userAgent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session) QRT_THROW(network_error("InternetOpen failed", GetLastError()));
+    setTimeouts(session.get());
+
+    AutoInternetHandle connection(InternetConnectW(session.get(), parts.host.c_str(), parts.port, orNull(parts.user),
+                                                   orNull(parts.password), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) QRT_THROW(network_error("InternetConnect failed", GetLastError()));
+
+    const wchar_t* acceptTypes[] = {L"*/*", nullptr};
+    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
+    if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+    AutoInternetHandle request(HttpOpenRequestW(connection.get(), verbOf(method), parts.object.c_str(), nullptr,
+                                                nullptr, acceptTypes, flags, 0));
+    if (!request) QRT_THROW(network_error("HttpOpenRequest failed", GetLastError()));
+    setTimeouts(request.get());
+
+    sendRequest(request.get());
+    Response response(std::move(session), std::move(connection), std::move(request));
+    if (checkStatus) checkResponseStatus(response);
+    return response;
+}
+
+void HttpConnection::sendRequest(HINTERNET request) {
+    void* data = body.empty() ? nullptr : const_cast<char*>(body.data());
+    if (!HttpSendRequestW(request, nullptr, 0, data, static_cast<DWORD>(body.size()))) {
+        const DWORD error = GetLastError();
+        if (interactive) {
+            const DWORD answer = InternetErrorDlg(GetDesktopWindow(), request, error, kDialogFlags, nullptr);
+            if (answer == ERROR_INTERNET_FORCE_RETRY ||
+                (error == ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED && answer == ERROR_SUCCESS))
+                return;
+        }
+        QRT_THROW(network_error("HttpSendRequest failed", error));
+    }
+    DWORD status = 0;
+    DWORD size = sizeof(status);
+    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        QRT_THROW(network_error("cannot get response status code", GetLastError()));
+    if ((status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) && interactive)
+        InternetErrorDlg(GetDesktopWindow(), request, ERROR_INTERNET_INCORRECT_PASSWORD, kDialogFlags, nullptr);
+}
+
+void HttpConnection::checkResponseStatus(const Response& response) const {
+    const int status = response.statusCode();
+    if (status == HTTP_STATUS_OK) return;
+    if (status == HTTP_STATUS_FORBIDDEN &&
+        response.headerText(HTTP_QUERY_STATUS_TEXT).find("Export Denied") != std::string::npos)
+        QRT_THROW(export_compliance_error());
+    QRT_THROW(http_error(status));
+}
+
+HttpConnection::Response::Response(AutoInternetHandle session, AutoInternetHandle connection,
+                                   AutoInternetHandle request)
+    : session_(std::move(session)), connection_(std::move(connection)), request_(std::move(request)) {}
+
+HttpConnection::Response::~Response() = default;
+
+HttpConnection::Response& HttpConnection::Response::operator=(Response&& other) noexcept {
+    if (this != &other) {
+        request_.reset();
+        connection_.reset();
+        session_ = std::move(other.session_);
+        connection_ = std::move(other.connection_);
+        request_ = std::move(other.request_);
+    }
+    return *this;
+}
+
+bool HttpConnection::Response::getHeaderValue(std::vector<char>& buffer, const char* name, DWORD query) const {
+    // The library asks for a bigger buffer at most a few times; a value that keeps growing is refused.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (name) {
+            const size_t nameSize = std::strlen(name) + 1;
+            if (buffer.size() < nameSize) buffer.resize(nameSize);
+            std::memcpy(buffer.data(), name, nameSize);
+        }
+        DWORD length = static_cast<DWORD>(buffer.size());
+        if (HttpQueryInfoA(request_.get(), query, buffer.empty() ? nullptr : buffer.data(), &length, nullptr)) {
+            buffer.resize(length);
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER) {
+            QRT_LOG_ERROR("Cannot get header value (" << query << (name ? std::string(", name=") + name : std::string())
+                                                      << "): " << internetErrorText(error));
+            return false;
+        }
+        buffer.resize(length > buffer.size() ? length : buffer.size() * 2);
+    }
+    QRT_LOG_ERROR("Cannot get header value (" << query << "): the value keeps growing");
+    return false;
+}
+
+int HttpConnection::Response::getIntHeaderValue(DWORD query) const {
+    std::vector<char> buffer(4);
+    if (!getHeaderValue(buffer, nullptr, query | HTTP_QUERY_FLAG_NUMBER)) return -1;
+    if (buffer.size() != 4) {
+        QRT_LOG_ERROR("getHeaderValue(" << query << ") returned unexpected size: " << buffer.size());
+        return -1;
+    }
+    int value = 0;
+    std::memcpy(&value, buffer.data(), sizeof(value));
+    return value;
+}
+
+std::string HttpConnection::Response::headerText(DWORD query, const char* name) const {
+    std::vector<char> buffer(256);
+    if (!getHeaderValue(buffer, name, query)) return std::string();
+    return std::string(buffer.begin(), buffer.end());
+}
+
+size_t HttpConnection::Response::readContent(char* buffer, size_t size) {
+    DWORD read = 0;
+    if (!InternetReadFile(request_.get(), buffer, static_cast<DWORD>(size), &read))
+        QRT_THROW(network_error("InternetReadFile failed", GetLastError()));
+    return read;
+}
+
+void HttpConnection::Response::checkDeadline(unsigned long long start) const {
+    if (GetTickCount64() - start > kBodyDeadlineMs)
+        QRT_THROW(network_error("InternetReadFile failed", ERROR_INTERNET_TIMEOUT));
+}
+
+size_t HttpConnection::Response::grownBufferSize(size_t received, size_t size) {
+    return size - received < kMinimumFreeSpace ? received + kGrowthStep : size;
+}
+
+void HttpConnection::Response::saveToBuffer(std::vector<char>& buffer) {
+    const unsigned long long start = GetTickCount64();
+    const int length = getIntHeaderValue(HTTP_QUERY_CONTENT_LENGTH);
+    if (length > static_cast<long long>(kMaxContentSize)) QRT_THROW(content_is_too_big(length));
+    buffer.assign(length >= 0 ? static_cast<size_t>(length) + kKnownLengthSlack : kUnknownLengthBufferSize, 0);
+    size_t received = 0;
+    for (;;) {
+        const size_t read = readContent(buffer.data() + received, buffer.size() - received);
+        if (read == 0) break;
+        received += read;
+        if (received > kMaxContentSize) QRT_THROW(content_is_too_big(-1));
+        buffer.resize(grownBufferSize(received, buffer.size()));
+        checkDeadline(start);
+    }
+    buffer.resize(received);
+}
+
+std::string HttpConnection::Response::contentAsText() {
+    std::vector<char> buffer;
+    saveToBuffer(buffer);
+    return std::string(buffer.begin(), buffer.end());
+}
+
+void HttpConnection::Response::saveToFile(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+    const std::string temporary = FileUtils::createTempFile(folder, "vek", "tmp");
+    try {
+        {
+            AutoFileHandle file(CreateFileW(tstrings::toUtf16(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                            TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!file) throw std::ios_base::failure("cannot open file: " + systemMessageText(GetLastError()));
+            const unsigned long long start = GetTickCount64();
+            std::vector<char> piece(kFilePieceSize);
+            for (size_t read; (read = readContent(piece.data(), piece.size())) != 0;) {
+                DWORD written = 0;
+                if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(read), &written, nullptr) || written != read)
+                    throw std::ios_base::failure("cannot write file: " + systemMessageText(GetLastError()));
+                checkDeadline(start);
+            }
+        }
+        if (!MoveFileExW(tstrings::toUtf16(temporary).c_str(), tstrings::toUtf16(path).c_str(),
+                         MOVEFILE_REPLACE_EXISTING))
+            throw std::ios_base::failure("cannot move file: " + systemMessageText(GetLastError()));
+    } catch (...) {
+        FileUtils::tryDeleteFile(temporary);
+        throw;
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "system/WinAutoHandle.h"
+
+// One HTTP or HTTPS request through WinINet. The caller states what the request may do (method,
+// agent, plain http, the system's dialogs) in the fields, then calls connect() and reads the
+// answer from the Response. Requests take the system's proxy settings, never touch the cache,
+// and every wait is bounded: a server that accepts and then says nothing ends the request with
+// a network_error after the limits below, and a body is read in full within kBodyDeadlineMs.
+class HttpConnection {
+public:
+    enum Method { GET = 0, POST = 1, HEAD = 2 };
+
+    // Limits of one request, in milliseconds.
+    static constexpr unsigned long kConnectTimeoutMs = 10000;
+    static constexpr unsigned long kSendTimeoutMs = 10000;
+    static constexpr unsigned long kReceiveTimeoutMs = 10000;
+    static constexpr unsigned long kBodyDeadlineMs = 60000;
+    // The largest body saveToBuffer accepts.
+    static constexpr size_t kMaxContentSize = 1048576;
+
+    class exception : public std::runtime_error {
+    public:
+        explicit exception(const std::string& text) : std::runtime_error(text) {}
+    };
+    class network_error : public exception {
+    public:
+        network_error(const std::string& step, DWORD code);
+        DWORD code() const { return code_; }
+
+    private:
+        DWORD code_;
+    };
+    class http_error : public exception {
+    public:
+        explicit http_error(int status);
+        int status() const { return status_; }
+
+    private:
+        int status_;
+    };
+    class export_compliance_error : public http_error {
+    public:
+        export_compliance_error() : http_error(403) {}
+    };
+    class content_is_too_big : public exception {
+    public:
+        // A negative size means that the size is not known.
+        explicit content_is_too_big(long long size);
+    };
+
+    // The answer: owns the session, connection and request handles, closed in that reverse
+    // order (request first). Movable, not copyable.
+    class Response {
+    public:
+        Response() = default;
+        Response(AutoInternetHandle session, AutoInternetHandle connection, AutoInternetHandle request);
+        ~Response();
+        Response(Response&&) noexcept = default;
+        Response& operator=(Response&&) noexcept;
+        Response(const Response&) = delete;
+        Response& operator=(const Response&) = delete;
+
+        // A header query (`query`: the HTTP_QUERY_* code with its flags; `name`: the header of an
+        // HTTP_QUERY_CUSTOM query, or null) into `buffer`, resized to the value's length. The
+        // buffer grows as often as the library asks. False (logged) on any other failure.
+        bool getHeaderValue(std::vector<char>& buffer, const char* name, DWORD query) const;
+        // The header as a number, or -1 when it cannot be read.
+        int getIntHeaderValue(DWORD query) const;
+        int statusCode() const { return getIntHeaderValue(HTTP_QUERY_STATUS_CODE); }
+        // The text of a header (an HTTP_QUERY_* code, or a custom header by name); empty when absent.
+        std::string headerText(DWORD query, const char* name = nullptr) const;
+
+        // One read of up to `size` body bytes; 0 when the body has ended.
+        size_t readContent(char* buffer, size_t size);
+        // The whole body, at most kMaxContentSize bytes.
+        void saveToBuffer(std::vector<char>& buffer);
+        std::string contentAsText();
+        // The buffer size after a read has left `received` bytes in a buffer of `size`: 16 KiB
+        // more than received once less than 1000 bytes are free.
+        static size_t grownBufferSize(size_t received, size_t size);
+        // Streams the body into a temporary file beside `path`, then moves it over `path`. A
+        // failure leaves `path` as it was and no temporary file behind.
+        void saveToFile(const std::string& path);
+
+    private:
+        void checkDeadline(unsigned long long start) const;
+
+        // Members are destroyed bottom-up: the request closes first, the session last.
+        AutoInternetHandle session_;
+        AutoInternetHandle connection_;
+        AutoInternetHandle request_;
+    };
+
+    explicit HttpConnection(std::string url) : url(std::move(url)) {}
+
+    // The host that connect() would contact for `url`: the URL parser's host of an http or https
+    // URL. Throws as connect() does for a URL it cannot split or another scheme.
+    static std::string hostOf(const std::string& url);
+
+    // Opens, sends and, with `checkStatus`, requires status 200.
+    Response connect(bool checkStatus);
+
+    std::string url;
+    bool allowHttp = false;
+    // The system's own error and credential dialogs may be shown (never in a silent run).
+    bool interactive = false;
+    Method method = GET;
+    std::string userAgent = "quor_installer";
+    std::string body;
+
+private:
+    void sendRequest(HINTERNET request);
+    void checkResponseStatus(const Response& response) const;
+};

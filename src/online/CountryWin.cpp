@@ -1,0 +1,51 @@
+#include "online/Country.h"
+
+#include <stdexcept>
+
+#include "base/Logger.h"
+#include "metrics/MetricsRunValues.h"
+#include "metrics/MetricsUrlRule.h"
+#include "metrics/ProductValues.h"
+#include "net/HttpConnection.h"
+
+namespace {
+
+const size_t kCountryLength = 2;
+
+std::string lookUpCountry(const std::string& serverAddress, bool interactive) {
+    HttpConnection connection(serverAddress);
+    connection.method = HttpConnection::HEAD;
+    connection.userAgent = "qucheck";
+    connection.allowHttp = true;
+    connection.interactive = interactive;
+    return connection.connect(true).headerText(HTTP_QUERY_CUSTOM, "COUNTRY");
+}
+
+}  // namespace
+
+bool ReadStoredCountry(std::string& country) {
+    std::string stored;
+    if (!GetPolicyValue("Country", stored) || stored.empty() || stored.size() > kCountryLength) return false;
+    country = stored;
+    return true;
+}
+
+bool GetCountry(const std::string& serverAddress, bool interactive) {
+    std::string& country = metricsRunValues().country;
+    country = "YY";
+    if (serverAddress.empty() || !IsAllowedMetricsUrl(serverAddress)) return false;
+    if (ReadStoredCountry(country)) return true;
+    try {
+        const std::string value = lookUpCountry(serverAddress, interactive);
+        if (value.size() != kCountryLength) throw std::runtime_error("Invalid country value : '" + value + "'");
+        country = value;
+        if (SetPolicyValue(value.c_str(), "Country")) QRT_LOG_INFO("Save Country Code " << value << " after GetCountry()");
+        return true;
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    country = "YY";
+    return false;
+}

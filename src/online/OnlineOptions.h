@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// What the online options document says, for the user's language or else for English.
+struct OnlineOptions {
+    std::string offlineOptions;
+    // The collector of the install report.
+    std::string postStatus;
+    std::string countryLookup;
+    // Base address of the welcome banner.
+    std::string bannerBase;
+};
+
+// Reads the document ("quor-update" with its "information" elements of version "1.0"): the
+// elements for `languageCode` and for "en" are read in document order, and reading stops after
+// the one for `languageCode`, so the user's language wins whatever the order. Each value keeps
+// at most 255 characters. Returns 1 when the last element read named a post-status address
+// (anything but "0"), else 0.
+int readOnlineOptions(const std::string& document, const std::string& languageCode, OnlineOptions& options);
