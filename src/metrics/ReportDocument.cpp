@@ -80,7 +80,8 @@ size_t ReportDocument::roomForValue(const std::string& name) const {
 }
 
 void ReportDocument::append(const std::string& name, const std::string& escaped) {
-    if (finished_ || escaped.size() > roomForValue(name)) return;
+    const size_t length = text_.size() + element(name, escaped).size() + std::string(kSuffix).size();
+    if (finished_ || length > kMaxLength) return;
     text_ += element(name, escaped);
 }
 

@@ -191,7 +191,8 @@ bool HttpConnection::Response::getHeaderValue(std::vector<char>& buffer, const c
                                                       << "): " << internetErrorText(error));
             return false;
         }
-        buffer.resize(length > buffer.size() ? length : buffer.size() * 2);
+        // One more than asked: the ANSI query may count the value without its terminating zero.
+        buffer.resize(length >= buffer.size() ? length + 1 : buffer.size() * 2);
     }
     QRT_LOG_ERROR("Cannot get header value (" << query << "): the value keeps growing");
     return false;

@@ -49,7 +49,7 @@ protected:
     static void setOptionsAddress(const char* address) {
         const RegKey key = RegKey::open(RegKey::hklm(), "SOFTWARE\\QuorSoft", RegKey::kWrite);
         if (address) key.setString("InstallerXmlURL", address);
-        else RegDeleteValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\QuorSoft\\InstallerXmlURL");
+        else RegDeleteValueW(key.handle(), L"InstallerXmlURL");
     }
     // An options document whose banner and country lookup point at the test servers.
     static std::string options(const std::string& postStatus, const char* language = "en") {
@@ -114,7 +114,9 @@ TEST_F(OnlineTest, TheLookupStoresTwoLettersOnly) {
         EXPECT_EQ(metricsRunValues().country, c.country) << c.value;
         std::string stored;
         EXPECT_EQ(GetPolicyValue("Country", stored), c.found) << c.value;
-        if (c.found) EXPECT_EQ(stored, c.value);
+        if (c.found) {
+            EXPECT_EQ(stored, c.value);
+        }
         const auto requests = testservers::recordedRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].method, "HEAD");

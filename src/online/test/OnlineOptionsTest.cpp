@@ -49,7 +49,7 @@ TEST(OnlineOptions, UserLanguageWinsWhateverTheOrder) {
 }
 
 TEST(OnlineOptions, OtherDocumentsGiveNothing) {
-    for (const std::string text : {std::string(), std::string("garbage <<<"), std::string("<html><body/></html>"),
+    for (const std::string& text : {std::string(), std::string("garbage <<<"), std::string("<html><body/></html>"),
                                    std::string("<other>") + information("en", "https://m.example") + "</other>"}) {
         OnlineOptions options;
         EXPECT_EQ(readOnlineOptions(text, "en", options), 0) << text;
