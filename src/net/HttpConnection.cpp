@@ -10,6 +10,10 @@
 #include "base/VekError.h"
 #include "system/FileUtils.h"
 
+// Every error of a request's set-up is reported as raised by connect(), whichever step found it.
+#define QRT_THROW_FROM_CONNECT(error) \
+    throwVekError((error), SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "HttpConnection::connect"})
+
 namespace {
 
 const size_t kUnknownLengthBufferSize = 65536;
@@ -60,7 +64,7 @@ UrlParts crackUrl(const std::string& url) {
     parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUserNameLength = parts.dwPasswordLength =
         parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
     if (wide.empty() || !InternetCrackUrlW(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts))
-        QRT_THROW(HttpConnection::network_error("InternetCrackUrl failed", GetLastError()));
+        QRT_THROW_FROM_CONNECT(HttpConnection::network_error("InternetCrackUrl failed", GetLastError()));
     auto text = [](const wchar_t* start, DWORD length) {
         return start ? std::wstring(start, length) : std::wstring();
     };
@@ -100,24 +104,24 @@ std::string HttpConnection::hostOf(const std::string& url) {
 HttpConnection::Response HttpConnection::connect(bool checkStatus) {
     const UrlParts parts = crackUrl(url);
     if (parts.scheme != INTERNET_SCHEME_HTTP && parts.scheme != INTERNET_SCHEME_HTTPS)
-        QRT_THROW(exception("Invalid scheme"));
-    if (parts.scheme == INTERNET_SCHEME_HTTP && !allowHttp) QRT_THROW(exception("Http is disabled"));
+        QRT_THROW_FROM_CONNECT(exception("Invalid scheme"));
+    if (parts.scheme == INTERNET_SCHEME_HTTP && !allowHttp) QRT_THROW_FROM_CONNECT(exception("Http is disabled"));
 
     AutoInternetHandle session(
         InternetOpenW(tstrings::toUtf16(userAgent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session) QRT_THROW(network_error("InternetOpen failed", GetLastError()));
+    if (!session) QRT_THROW_FROM_CONNECT(network_error("InternetOpen failed", GetLastError()));
     setTimeouts(session.get());
 
     AutoInternetHandle connection(InternetConnectW(session.get(), parts.host.c_str(), parts.port, orNull(parts.user),
                                                    orNull(parts.password), INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) QRT_THROW(network_error("InternetConnect failed", GetLastError()));
+    if (!connection) QRT_THROW_FROM_CONNECT(network_error("InternetConnect failed", GetLastError()));
 
     const wchar_t* acceptTypes[] = {L"*/*", nullptr};
     DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
     if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
     AutoInternetHandle request(HttpOpenRequestW(connection.get(), verbOf(method), parts.object.c_str(), nullptr,
                                                 nullptr, acceptTypes, flags, 0));
-    if (!request) QRT_THROW(network_error("HttpOpenRequest failed", GetLastError()));
+    if (!request) QRT_THROW_FROM_CONNECT(network_error("HttpOpenRequest failed", GetLastError()));
     setTimeouts(request.get());
 
     sendRequest(request.get());
@@ -136,12 +140,12 @@ void HttpConnection::sendRequest(HINTERNET request) {
                 (error == ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED && answer == ERROR_SUCCESS))
                 return;
         }
-        QRT_THROW(network_error("HttpSendRequest failed", error));
+        QRT_THROW_FROM_CONNECT(network_error("HttpSendRequest failed", error));
     }
     DWORD status = 0;
     DWORD size = sizeof(status);
     if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
-        QRT_THROW(network_error("cannot get response status code", GetLastError()));
+        QRT_THROW_FROM_CONNECT(network_error("cannot get response status code", GetLastError()));
     if ((status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) && interactive)
         InternetErrorDlg(GetDesktopWindow(), request, ERROR_INTERNET_INCORRECT_PASSWORD, kDialogFlags, nullptr);
 }
@@ -151,8 +155,8 @@ void HttpConnection::checkResponseStatus(const Response& response) const {
     if (status == HTTP_STATUS_OK) return;
     if (status == HTTP_STATUS_FORBIDDEN &&
         response.headerText(HTTP_QUERY_STATUS_TEXT).find("Export Denied") != std::string::npos)
-        QRT_THROW(export_compliance_error());
-    QRT_THROW(http_error(status));
+        QRT_THROW_FROM_CONNECT(export_compliance_error());
+    QRT_THROW_FROM_CONNECT(http_error(status));
 }
 
 HttpConnection::Response::Response(AutoInternetHandle session, AutoInternetHandle connection,

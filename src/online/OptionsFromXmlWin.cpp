@@ -17,14 +17,17 @@ namespace {
 
 const char* const kBannerName = "QuorReachBanner";
 
+// Failures of this step are logged as the step's own.
+SourceLocation stepLocation(unsigned line) { return SourceLocation{__FILE__, line, "GetOptionsFromXmlIfOnline"}; }
+
 int fetchOptions(const std::string& address, const std::string& languageCode, OnlineOptions& options) {
     try {
         HttpConnection connection(address);
         return readOnlineOptions(connection.connect(true).contentAsText(), languageCode, options);
     } catch (const std::exception& error) {
-        QRT_LOG_CAUGHT(error);
+        logCaughtException(error, stepLocation(__LINE__));
     } catch (...) {
-        QRT_LOG_UNKNOWN_EXCEPTION();
+        logUnknownException(stepLocation(__LINE__));
     }
     return 0;
 }
@@ -35,9 +38,9 @@ void fetchBanner(const std::string& address, const std::string& path) {
         connection.allowHttp = true;
         connection.connect(true).saveToFile(path);
     } catch (const std::exception& error) {
-        QRT_LOG_CAUGHT(error);
+        logCaughtException(error, stepLocation(__LINE__));
     } catch (...) {
-        QRT_LOG_UNKNOWN_EXCEPTION();
+        logUnknownException(stepLocation(__LINE__));
     }
 }
 

@@ -87,8 +87,8 @@ TEST(HttpConnectionBuffer, GrowsIn16KiBStepsWhenLessThan1000BytesAreFree) {
 }
 
 TEST_F(HttpConnectionTest, SchemesAndPlainHttpAreChecked) {
-    EXPECT_TRUE(endsWith(failureOf(HttpConnection("ftp://localhost/file")), "): Invalid scheme"));
-    EXPECT_TRUE(endsWith(failureOf(HttpConnection(httpUrl("/"))), "): Http is disabled"));
+    EXPECT_TRUE(endsWith(failureOf(HttpConnection("ftp://localhost/file")), "at HttpConnection::connect(): Invalid scheme"));
+    EXPECT_TRUE(endsWith(failureOf(HttpConnection(httpUrl("/"))), "at HttpConnection::connect(): Http is disabled"));
     EXPECT_NE(failureOf(HttpConnection("not a url")).find("InternetCrackUrl failed"), std::string::npos);
     EXPECT_EQ(failureOf(plain("/")), "");
 }
