@@ -7,6 +7,7 @@
 #include "base/Tstrings.h"
 #include "config/ReportConfigError.h"
 #include "settings/Exception.h"
+#include "system/HeldFolders.h"
 
 namespace {
 
@@ -355,7 +356,8 @@ void InstallConfigData::RestoreRuntimeConfig() {
 }
 
 void InstallConfigData::DeleteRuntimeConfigFile() {
-    DeleteFileW(tstrings::toUtf16(working_->getConfigPathOrThrow()).c_str());
+    // In ProgramData: a link on the way is refused (logged), never followed.
+    HeldFolders::deleteFileOnPath(working_->getConfigPathOrThrow());
 }
 
 bool InstallConfigData::ReportConfigError(int code, const std::string& text, bool silent,

@@ -16,6 +16,8 @@
 #include "settings/ConfigPath.h"
 #include "settings/Exception.h"
 #include "settings/SettingsPlatform.h"
+#include "system/FileUtils.h"
+#include "system/HeldFolders.h"
 
 namespace settings_platform {
 namespace {
@@ -93,6 +95,17 @@ std::wstring accountDomainUsersSid() {
     return std::wstring(text.get());
 }
 
+// The runtime configuration file lives in ProgramData, where ordinary users may create folders:
+// no folder on its path may be a link (see HeldFolders). Holds the folders of `path` from the
+// root of its drive down to the one named by `folder`; a link there is refused with code 311.
+DWORD holdFolders(const std::string& folder, HeldFolders& folders) {
+    const DWORD held = folders.holdPath(tstrings::replaceAll(folder, "/", "\\"));
+    if (held == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    return held;
+}
+
+std::string folderOf(const settings_impl::ConfigPath& path) { return FileUtils::dirname(path.text()); }
+
 }  // namespace
 
 std::wstring toWide(const std::string& utf8) {
@@ -135,11 +148,27 @@ bool pathExists(const settings_impl::ConfigPath& path) {
 }
 
 void createFolder(const settings_impl::ConfigPath& path) {
-    if (CreateDirectoryW(path.wideText().c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return;
+    // Created in its held parent, so that nothing is made where a link in the path points.
+    HeldFolders folders;
+    DWORD result = holdFolders(folderOf(path), folders);
+    if (result == ERROR_SUCCESS) result = folders.holdSub(FileUtils::basename(path.text()), true);
+    if (result == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    if (result == ERROR_SUCCESS) return;
+    SetLastError(result);
     failWithLastError("CreateDirectoryW", settings::kPathInvalid);
 }
 
 bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    HeldFolders folders;
+    if (holdFolders(folderOf(path), folders) != ERROR_SUCCESS) return false;
+    // Kept open, without delete sharing, while the file is rewritten by its name: the file that
+    // was checked cannot be swapped for a link meanwhile.
+    DWORD error = ERROR_SUCCESS;
+    const AutoFileHandle checked = folders.openFile(FileUtils::basename(path.text()), 0,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr, error);
+    if (error == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    if (!checked) return false;
     FILE* reading = _wfopen(path.wideText().c_str(), L"rt");
     if (!reading) return false;
     // The stream is reused for writing so the file itself, and with it its rights, stays.
@@ -154,6 +183,10 @@ bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::strin
 std::wstring newFileRights() { return L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)"; }
 
 void createNewFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    // A new file is never created through a link in its own place; its folders are held.
+    HeldFolders folders;
+    if (holdFolders(folderOf(path), folders) != ERROR_SUCCESS)
+        failWithLastError("CreateFileW", settings::kInvalidValue);
     const std::wstring rights = newFileRights();
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights.c_str(), SDDL_REVISION_1, &rawDescriptor,

@@ -34,15 +34,21 @@ check "InstallStatus is deleted" test -z "$(reg_query 64 "$product_key" InstallS
 check "the exit code is logged" grep -qxF "Wrapper exit code: 1" <<<"$(log_records)"
 
 # The disk fills up while the package is written: the system error is the exit code, the
-# message is logged, and no box waits for an answer.
+# message is logged, and no box waits for an answer. The cache folder is a file system too
+# small for the package (a link to /dev/full would be refused as a link).
 use_fresh_prefix
 cache_folder="$(user_data_folder)/Kiv/Quor/qrt1.8.0_51_x64"
 mkdir -p "$cache_folder"
-ln -s /dev/full "$cache_folder/qrt1.8.0_51.msi"
-run_installer /s
-check "a full disk ends with 112" test "$EXIT_CODE" = 112
-check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
-check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+if mount -t tmpfs -o size=8k tmpfs "$cache_folder" 2>/dev/null; then
+  run_installer /s
+  umount -l "$cache_folder"
+  check "a full disk ends with 112" test "$EXIT_CODE" = 112
+  check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
+  check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+else
+  echo "FAILED: a full disk needs a small file system mounted on the cache folder (run as root)"
+  scenario_failures=$((scenario_failures + 1))
+fi
 
 # A package that fails: its code is the exit code, the runtime configuration file is put back
 # as it was, and the status values the package left are read and cleared.
