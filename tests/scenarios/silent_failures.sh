@@ -34,14 +34,15 @@ check "InstallStatus is deleted" test -z "$(reg_query 64 "$product_key" InstallS
 check "the exit code is logged" grep -qxF "Wrapper exit code: 1" <<<"$(log_records)"
 
 # The disk fills up while the package is written: the system error is the exit code, the
-# message is logged, and no box waits for an answer. The cache folder is a file system too
-# small for the package (a link to /dev/full would be refused as a link).
+# message is logged, and no box waits for an answer. The user's AppData is a file system too
+# small for the package: a link to /dev/full would be refused as a link, and so would a mount
+# point on the installer's own folders (it is a reparse point too).
 use_fresh_prefix
-cache_folder="$(user_data_folder)/Kiv/Quor/qrt1.8.0_51_x64"
-mkdir -p "$cache_folder"
-if mount -t tmpfs -o size=8k tmpfs "$cache_folder" 2>/dev/null; then
+app_data="$(dirname "$(user_data_folder)")"
+if mount -t tmpfs -o size=8k tmpfs "$app_data" 2>/dev/null; then
+  mkdir -p "$(user_data_folder)"
   run_installer /s
-  umount -l "$cache_folder"
+  umount -l "$app_data"
   check "a full disk ends with 112" test "$EXIT_CODE" = 112
   check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
   check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
