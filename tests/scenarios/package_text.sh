@@ -20,7 +20,7 @@ use_fresh_prefix
 profile="$PREFIX/drive_c/users/Jürgen"
 mkdir -p "$profile"
 printf 'EULA=Enable\n' >"$profile/install.cfg"
-free_text='Grüße "½ € 日本"'
+free_text='Grüße "½ €" 日本'
 run_installer /s 'INSTALLDIR=C:\Zürich\Q' STATIC=1 SPONSORS=Disable \
   "CMDLINE=QRT_TEST_PROPERTY=\"${free_text//\"/\"\"}\"" 'INSTALLCFG=C:\users\Jürgen\install.cfg'
 check "the install ends with 0" test "$EXIT_CODE" = 0
@@ -29,7 +29,7 @@ check "the package records that folder" has_value "$runtime_key\\MSI" INSTALLDIR
 check "STATIC reaches the package" has_value "$runtime_key\\StandIn" STATIC 1
 check "SPONSORS reaches the package" has_value "$runtime_key\\StandIn" SPONSORS Disable
 check "the free text reaches the package whole" has_value "$runtime_key\\StandIn" QRT_TEST_PROPERTY \
-  'Grüße \"½ € 日本\"'
+  'Grüße \"½ €\" 日本'
 check "the install configuration file is read" has_value "$runtime_key\\StandIn" EULA Enable
 check "its path reaches the package" has_value "$runtime_key\\StandIn" INSTALLCFG 'C:\\users\\Jürgen\\install.cfg'
 check "the log writes the values in UTF-8" grep -qF 'INSTALLDIR="C:\Zürich\Q"' <<<"$(log_records | grep -F 'MSI command line: ')"

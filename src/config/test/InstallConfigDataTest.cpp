@@ -117,6 +117,13 @@ TEST_F(InstallConfigDataTest, MalformedInstallFileStopsTheLoad) {
     EXPECT_EQ(config.working().errorLines(), std::vector<unsigned>{4});
 }
 
+TEST_F(InstallConfigDataTest, MalformedRuntimeFileStopsTheLoadAndIsLogged) {
+    writeFile(runtimeFile(), "EULA=Enable\nFOO=1\n");
+    LogTail log;
+    EXPECT_EQ(load({"/s"}), 313);
+    EXPECT_THAT(log.text(), HasSubstr("Runtime configuration file import failed with 313"));
+}
+
 TEST_F(InstallConfigDataTest, KeyWithoutValueInTheInstallFileFailsTheExportLoadQuietly) {
     writeFile("C:\\qrt-config-test\\install.cfg", "STATIC\n");
     EXPECT_EQ(load({"INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 313);

@@ -1,11 +1,13 @@
 #include <windows.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Tstrings.h"
 #include "config/InstallConfigData.h"
 #include "driver/ConfigurationSteps.h"
 #include "msi/InstallCommandLine.h"
+#include "system/test/LogTail.h"
 
 // Runs in a throw-away Wine prefix: the configuration reads the runtime configuration file.
 namespace {
@@ -39,6 +41,40 @@ TEST(ConfigurationSteps, EngineCommandLineCarriesEveryCharacter) {
         {{"/s"}, L""},
     };
     for (const auto& c : cases) EXPECT_EQ(engineCommandLine(c.arguments), c.commandLine) << c.arguments.back();
+}
+
+const wchar_t* const kUpdateKey = L"SOFTWARE\\QuorSoft\\Quor Update";
+const wchar_t* const kPolicyKey = L"SOFTWARE\\QuorSoft\\Quor Update\\Policy";
+
+// The update key made volatile: the lasting policy key below it can then not be created, as
+// when the registry refuses the write. Removed again when the test ends.
+class UnwritablePolicyKey {
+public:
+    UnwritablePolicyKey() {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, kPolicyKey);
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUpdateKey);
+        HKEY key = nullptr;
+        made_ = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUpdateKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_READ, nullptr,
+                                &key, nullptr) == ERROR_SUCCESS;
+        if (made_) RegCloseKey(key);
+    }
+    ~UnwritablePolicyKey() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUpdateKey); }
+    bool made() const { return made_; }
+
+private:
+    bool made_ = false;
+};
+
+TEST(ConfigurationSteps, CountryThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
+    InstallConfigData config(GetModuleHandleW(nullptr));
+    ASSERT_EQ(config.LoadConfigSettings({"C:\\qrtoffline.exe", "/s", "COUNTRYOVERRIDE=DE"}), 0);
+    const UnwritablePolicyKey policy;
+    ASSERT_TRUE(policy.made());
+    LogTail log;
+    bool written = true;
+    ASSERT_NO_THROW(written = ApplyCountryOverride(config));
+    EXPECT_FALSE(written);
+    EXPECT_THAT(log.text(), ::testing::HasSubstr("Could not write the policy value Country: DE"));
 }
 
 }  // namespace
