@@ -352,8 +352,8 @@ bool reachesPackage(const KeyDescriptor& descriptor) {
 }  // namespace
 
 // The engine takes UTF-16: a value from a file that is not valid UTF-8 (the plain-text test
-// of the settings format is structural only) or that holds a NUL character would arrive
-// empty or cut short, so the install must not start with it.
+// of the settings format is structural only) would arrive empty, so the install must not
+// start with it.
 int InstallConfigData::CheckPackageValues(bool silent) {
     for (const KeyDescriptor& descriptor : descriptors_) {
         std::string value;
