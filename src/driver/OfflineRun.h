@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cache/HeldPackage.h"
+#include "system/HeldFolders.h"
 #include "msi/InstallAction.h"
 #include "msi/InstallCallback.h"
 
@@ -45,7 +46,7 @@ private:
     void reportOutcome();
     void cleanUp();
     void cleanUpAfterException();
-    void verifyHeldPackage() const;
+    bool verifyHeldPackage();
 
     HINSTANCE instance_;
     int exitCode_ = 1;
@@ -53,6 +54,9 @@ private:
     msi::InstallAction action_;
     InstallCallback callback_;
     std::unique_ptr<InstallConfigData> config_;
+    // The package's cache folders and the package, held from the write to the end of the
+    // install.
+    HeldFolders packageFolders_;
     HeldPackage package_;
 
     bool is64Bit_ = false;
