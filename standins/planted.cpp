@@ -3,7 +3,7 @@
 // so a program that really called into it would fail loudly.
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     wchar_t path[MAX_PATH + 8] = {};
     const DWORD length = GetModuleFileNameW(self, path, MAX_PATH);

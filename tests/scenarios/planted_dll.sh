@@ -3,6 +3,10 @@
 # a download folder) are never loaded. Wine prefers its own copies of system libraries; the
 # override makes it take a copy in the program's folder first, as Windows does for any library
 # that is not a known DLL.
+# Not yet part of the test run: measured under Wine 8, the installer (whose own import table
+# no longer names these libraries) still ends with the planted version.dll loaded, presumably
+# through an import of one of Wine's built-in system libraries resolved from the program's
+# folder; to be settled before it is registered in CMakeLists.txt.
 source "$(dirname "$0")/lib.sh"
 planted_names="version msi wininet crypt32"
 export WINEDLLOVERRIDES="version,msi,wininet,crypt32=n,b;mscoree=;mshtml="
