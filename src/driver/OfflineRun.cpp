@@ -38,11 +38,8 @@ std::string formatStatusFailure(const char* what, LSTATUS result) {
                             static_cast<unsigned long>(GetLastError()));
 }
 
-std::wstring formatWithVersion(const std::wstring& pattern, const wchar_t* version) {
-    std::wstring text = pattern;
-    const size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, version);
-    return text;
+std::wstring formatWithVersion(const std::wstring& pattern, const char* version) {
+    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(pattern), {version}));
 }
 
 }  // namespace
@@ -158,7 +155,7 @@ void OfflineRun::warnOnUnsupportedWindows() const {
     if (SysInfo::getOsIndex() > kLastUnsupportedOsIndex) return;
     if (!silent_)
         MessageBoxW(nullptr,
-                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), L"8").c_str(),
+                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), "8").c_str(),
                     StringResource(IDS_WARNING_CAPTION, instance_).wide().c_str(),
                     MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     logit("This is an unsupported operationg system.");
@@ -273,16 +270,12 @@ void OfflineRun::afterInstall() {
 }
 
 void OfflineRun::recordFailedInstallStatus() {
-    DWORD error = 0, extended = 0;
-    const LSTATUS read = GetMSIStatus(&error, &extended);
-    if (read != ERROR_SUCCESS) {
-        logit(formatStatusFailure("GetMSIStatus() failed.", read));
-    } else {
-        statusError_ = error;
-        extendedError_ = extended;
-        logit("Package status error: " + std::to_string(statusError_) +
-              ", extended error: " + std::to_string(extendedError_));
-    }
+    // Read straight into the run's values: when the package left only one of them, the one
+    // read still goes to the report.
+    const LSTATUS read = GetMSIStatus(&statusError_, &extendedError_);
+    if (read != ERROR_SUCCESS) logit(formatStatusFailure("GetMSIStatus() failed.", read));
+    logit("Package status error: " + std::to_string(statusError_) + ", extended error: " +
+          std::to_string(extendedError_));
     const LSTATUS cleared = ClearMSIStatus();
     if (cleared != ERROR_SUCCESS) logit(formatStatusFailure("ClearMSIStatus() after get failed.", cleared));
 }

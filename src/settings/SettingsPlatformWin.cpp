@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,8 +67,8 @@ private:
     int descriptor_;
 };
 
-// The string form of the Domain Users group of the account domain of the process's user.
-std::wstring accountDomainUsersSid() {
+// The process's user, as the token names it.
+std::vector<BYTE> processUser() {
     HANDLE rawToken = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken))
         failWithLastError("OpenProcessToken", settings::kInvalidValue);
@@ -77,8 +78,26 @@ std::wstring accountDomainUsersSid() {
     std::vector<BYTE> userBuffer(size ? size : 1);
     if (!GetTokenInformation(token.get(), TokenUser, userBuffer.data(), size, &size))
         failWithLastError("GetTokenInformation", settings::kInvalidValue);
-    const PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer.data())->User.Sid;
+    return userBuffer;
+}
 
+// Accounts of a domain (or of the machine's own account database) have SIDs of the form
+// S-1-5-21-a-b-c-RID; LocalSystem (S-1-5-18) and the other built-in accounts have none.
+bool hasAccountDomain(PSID user) {
+    static const SID_IDENTIFIER_AUTHORITY kNtAuthority = SECURITY_NT_AUTHORITY;
+    const SID_IDENTIFIER_AUTHORITY* authority = GetSidIdentifierAuthority(user);
+    return std::memcmp(authority->Value, kNtAuthority.Value, sizeof(kNtAuthority.Value)) == 0 &&
+           *GetSidSubAuthorityCount(user) >= 4 && *GetSidSubAuthority(user, 0) == SECURITY_NT_NON_UNIQUE;
+}
+
+// The string form of the Domain Users group of the user's account domain; empty when the user
+// belongs to no account domain.
+std::wstring accountDomainUsersSid(PSID user) {
+    if (!IsValidSid(user)) {
+        SetLastError(ERROR_INVALID_SID);
+        failWithLastError("IsValidSid", settings::kInvalidValue);
+    }
+    if (!hasAccountDomain(user)) return std::wstring();
     BYTE domain[SECURITY_MAX_SID_SIZE];
     DWORD domainSize = sizeof(domain);
     if (!GetWindowsAccountDomainSid(user, domain, &domainSize))
@@ -151,7 +170,17 @@ bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::strin
     return true;
 }
 
-std::wstring newFileRights() { return L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)"; }
+std::wstring fileRightsFor(PSID user) {
+    const std::wstring domainUsers = accountDomainUsersSid(user);
+    // Without an account domain there is no Domain Users group; everyone reads anyway.
+    const std::wstring domainEntry = domainUsers.empty() ? std::wstring() : L"(A;;FR;;;" + domainUsers + L")";
+    return L"D:(A;;FA;;;BA)" + domainEntry + L"(A;;FR;;;WD)";
+}
+
+std::wstring newFileRights() {
+    const std::vector<BYTE> user = processUser();
+    return fileRightsFor(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+}
 
 void createNewFile(const settings_impl::ConfigPath& path, const std::string& text) {
     const std::wstring rights = newFileRights();

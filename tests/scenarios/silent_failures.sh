@@ -60,6 +60,14 @@ check "the status values are recorded" grep -qxF "Package status error: 1603, ex
 check "the status values are cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
 check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
 
+# A package that leaves only "MSIStatusError": the value read is kept for the report.
+use_fresh_prefix
+run_installer /s 'MSI_CMDLINE=QRT_TEST_FAIL=1 QRT_TEST_NO_EXTENDED_STATUS=1'
+check "a failing package ends with an error" test -n "$EXIT_CODE" -a "$EXIT_CODE" != 0
+check "the missing extended value is logged" grep -qxF "Could not get MSIStatusExtendedError registry value." <<<"$(log_records)"
+check "the status value read is kept" grep -qxF "Package status error: 1603, extended error: 0" <<<"$(log_records)"
+check "the status value is cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
+
 # The runtime configuration file cannot be written: nothing is installed, and the run does
 # not end as a success.
 use_fresh_prefix
