@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "metrics/ReportDocument.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 
 std::string reportSuiteId(const std::string& metricsUrl) {
     const size_t comma = metricsUrl.find(',');

@@ -2,7 +2,7 @@
 
 #include "BuildSettings.h"
 #include "base/Logger.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "locale/StringResource.h"
 #include "metrics/MetricsRunValues.h"
 #include "metrics/ProductValues.h"
