@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "RecordingHandler.h"
+#include "base/Tstrings.h"
 #include "system/test/LogTail.h"
 #include "ui/BrowserControl.h"
 #include "ui/BrowserWindow.h"
@@ -22,6 +23,16 @@ using uitest::RecordingHandler;
 const DWORD kEventWait = 15000;
 
 std::string pageAddress(const std::string& page) { return ui::UISettings::defaultBaseUrl() + page; }
+
+// What the res:// address of a page reaches: HTML resources under upper-case file names,
+// found whatever the case of the address.
+TEST(PageResources, SharedFilesAndPagesAreHtmlResourcesOfTheProgram) {
+    for (const wchar_t* name : {L"PROBE.HTML", L"probe_pt_BR.wxl", L"PROBE_EN.WXL", L"HOST.JS", L"loader.js", L"HOST.CSS"}) {
+        HRSRC found = FindResourceW(nullptr, name, MAKEINTRESOURCEW(23));
+        ASSERT_NE(found, nullptr) << tstrings::toUtf8(name);
+        EXPECT_GT(SizeofResource(nullptr, found), 100u);
+    }
+}
 
 TEST(BrowserControl, IsCreatedInPlaceActiveAndAdvised) {
     LogTail log;
