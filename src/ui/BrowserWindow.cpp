@@ -87,9 +87,10 @@ void BrowserWindow::destroy() {
         thread.execute([this] {
             if (!hwnd) return;
             destroying = true;
-            ShowWindow(hwnd, SW_HIDE);
+            const HWND window = hwnd;
+            ShowWindow(window, SW_HIDE);
             destroyControl();
-            DestroyWindow(hwnd);
+            DestroyWindow(window);
             hwnd = nullptr;
         });
     }
@@ -115,20 +116,22 @@ ComVariant BrowserWindow::execJScript(const std::string& script) {
 }
 
 void BrowserWindow::centerWindow() {
-    if (!hwnd) return;
-    HWND parent = GetParent(hwnd);
+    const HWND window = hwnd;
+    if (!window) return;
+    HWND parent = GetParent(window);
     if (!parent) parent = GetDesktopWindow();
     RECT outer = {}, own = {};
     GetWindowRect(parent, &outer);
-    GetWindowRect(hwnd, &own);
+    GetWindowRect(window, &own);
     const LONG x = outer.left + ((outer.right - outer.left) - (own.right - own.left)) / 2;
     const LONG y = outer.top + ((outer.bottom - outer.top) - (own.bottom - own.top)) / 2;
-    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void BrowserWindow::enableCloseButton(uint32_t flags) {
-    if (!hwnd) return;
-    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    const HWND window = hwnd;
+    if (!window) return;
+    HMENU menu = GetSystemMenu(window, FALSE);
     if (menu) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | ((flags & 1) ? MF_ENABLED : MF_GRAYED));
 }
 

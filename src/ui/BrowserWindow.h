@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -53,7 +54,7 @@ private:
     LRESULT wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createControl();
 
-    HWND hwnd = nullptr;
+    std::atomic<HWND> hwnd{nullptr};  // set on the UI thread, read by the dialog's thread too
     PageView* control = nullptr;
     PageViewFactory factory;
     bool destroying = false;  // the window goes by `destroy`, not by its thread ending

@@ -179,6 +179,23 @@ TEST(Dialog, APageThatFailsOrNeverLoadsEndsShowWithAnError) {
     EXPECT_LT(GetTickCount() - started, 5000u);
 }
 
+TEST(Dialog, AWindowWhoseControlCannotBeMadeFailsShow) {
+    LogTail log;
+    ui::UISettings settings = settingsFor({});
+    settings.viewFactory = [](ui::BrowserWindow&) -> ui::PageView* { throw std::runtime_error("no control here"); };
+    ui::Dialog dialog("probe.html", settings);
+    try {
+        dialog.show();
+        FAIL() << "show went on without a window";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("action failed"));
+    }
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("no control here"));
+    EXPECT_THAT(text, HasSubstr("WARNING: Action thrown an exception: "));
+    EXPECT_THAT(text, HasSubstr("CreateWindow failed"));
+}
+
 TEST(Dialog, ANavigationErrorAfterTheLoadDoesNotEndTheDialog) {
     ui::Dialog dialog("probe.html", settingsFor({StandinView::complete(),
                                                  StandinView::navigationError(static_cast<int32_t>(0x800C0005)),
