@@ -61,6 +61,11 @@ bool isKeyboardOrMouse(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
+BOOL CALLBACK destroyOne(HWND window, LPARAM) {
+    DestroyWindow(window);
+    return TRUE;
+}
+
 bool isEngineFrame(HWND window) {
     char name[32] = {};
     return GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, kFrameWindowClass) == 0;
@@ -181,15 +186,7 @@ void UIThread::ThreadImpl::run() {
 
 // A window still open when the loop ends (its GetMessage failed) is destroyed here, so that
 // its owner hears of it instead of waiting for a thread that no longer answers.
-void UIThread::ThreadImpl::destroyThreadWindows() {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            DestroyWindow(window);
-            return TRUE;
-        },
-        0);
-}
+void UIThread::ThreadImpl::destroyThreadWindows() { EnumThreadWindows(GetCurrentThreadId(), destroyOne, 0); }
 
 void UIThread::ThreadImpl::runMessageLoop() {
     MSG message;
