@@ -8,6 +8,7 @@ packages=(
   wine wine64 wixl msitools
   xvfb xauth x11-apps imagemagick
   openssl ca-certificates python3
+  nodejs node-acorn chromium chromium-driver
 )
 missing=()
 for p in "${packages[@]}"; do
