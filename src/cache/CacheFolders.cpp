@@ -56,21 +56,21 @@ bool CacheFolders::installFlagPath(std::string& path) const {
     return true;
 }
 
-DWORD CacheFolders::prepareMsiCache(bool is64, HeldFolders& folders, std::string& packagePath) const {
+DWORD CacheFolders::prepareMsiCache(int arch, HeldFolders& folders, std::string& packagePath) const {
     if (root_.empty()) return ERROR_PATH_NOT_FOUND;
-    const std::string cacheFolder = std::string(ThisBuild::kPrefix) + ThisBuild::kVersion + (is64 ? "_x64" : "");
+    const std::string cacheFolder = ThisBuild::cacheFolderName(arch);
     packagePath = root_ + "\\Kiv\\Quor\\" + cacheFolder + "\\" + ThisBuild::kPrefix + ThisBuild::kVersion + ".msi";
     FileUtils::createFolder(root_);
     return folders.hold(root_, {"Kiv", "Quor", cacheFolder}, true);
 }
 
-std::string CacheFolders::prepareMsiCachePath(bool is64) const {
+std::string CacheFolders::prepareMsiCachePath(int arch) const {
     HeldFolders folders;
     std::string path;
-    prepareMsiCache(is64, folders, path);
+    prepareMsiCache(arch, folders, path);
     return path;
 }
 
 bool GetInstallFlagPath(std::string& path) { return CacheFolders::forCurrentUser().installFlagPath(path); }
 
-std::string PrepareMsiCachePath(bool is64) { return CacheFolders::forCurrentUser().prepareMsiCachePath(is64); }
+std::string PrepareMsiCachePath(int arch) { return CacheFolders::forCurrentUser().prepareMsiCachePath(arch); }

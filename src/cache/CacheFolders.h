@@ -22,13 +22,14 @@ public:
     // or is a link (see HeldFolders).
     bool installFlagPath(std::string& path) const;
 
-    // Creates and holds (HeldFolders) the folders down to the package cache folder and gives
+    // Creates and holds (HeldFolders) the folders down to the package cache folder of the
+    // installer of `arch` (32 or 64, see ThisBuild::cacheFolderName) and gives
     // the cached package's path in it, also when a folder failed. Returns 0,
     // HeldFolders::kLinkRefused, or the error of a folder that could not be created or opened
     // (for the caller to ignore: an unusable folder shows when the package is written there).
-    DWORD prepareMsiCache(bool is64, HeldFolders& folders, std::string& packagePath) const;
+    DWORD prepareMsiCache(int arch, HeldFolders& folders, std::string& packagePath) const;
     // The same without keeping the hold; empty when the root is unknown.
-    std::string prepareMsiCachePath(bool is64) const;
+    std::string prepareMsiCachePath(int arch) const;
 
 private:
     std::string root_;
@@ -36,4 +37,4 @@ private:
 
 // The same for the current user.
 bool GetInstallFlagPath(std::string& path);
-std::string PrepareMsiCachePath(bool is64);
+std::string PrepareMsiCachePath(int arch);

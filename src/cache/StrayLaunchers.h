@@ -9,5 +9,6 @@
 // throws.
 void RemoveStrayRuntimeLaunchersIn(const std::vector<std::string>& folders);
 
-// The same for the system folder and, on an AMD64 machine, the 32-bit system folder.
+// The same for the 64-bit and the 32-bit system folder on 64-bit Windows, for the system folder
+// alone on 32-bit Windows (see launcherFolders).
 void RemoveStrayRuntimeLaunchers();

@@ -73,12 +73,11 @@ int OfflineRun::run() {
 
 void OfflineRun::startUp() {
     DeletePatchCacheBaseImages();
-    is64Bit_ = !IsRunning32Bit();
-    familyUpgrade_ = IsThisAFamilyUpgrade();
+    familyUpgrade_ = IsThisAFamilyUpgrade(arch_);
     SetInstallStatus(nullptr);
     metricsRunValues().country = "YY";
     metricsRunValues().method = "qoff";
-    if (!GetLatestQrtKey(latestRuntimeKey_)) latestRuntimeKey_.clear();
+    if (!GetLatestQrtKey(arch_, latestRuntimeKey_)) latestRuntimeKey_.clear();
     if (!ReadAUVersion(previousAutoUpdateVersion_)) {
         previousAutoUpdateVersion_ = "XX";
         logit("No Old AU Version found\n");
@@ -129,7 +128,7 @@ bool OfflineRun::passGuards() {
         return false;
     }
     if (!checkReinstall()) return false;
-    if (is64Bit_) {
+    if (!ThisBuild::offersVerifyPage(arch_)) {
         logit("The installer is 64 bit, set bShowVerifyPage = FALSE");
         showVerifyPage_ = false;
     }
@@ -150,13 +149,13 @@ bool OfflineRun::anotherInstallRunning() const {
 
 bool OfflineRun::checkReinstall() {
     logit("Wrapper, check for reinstall case..");
-    if (CheckReinstallCase(staticFlag_, silent_) == 0) {
+    if (CheckReinstallCase(arch_, staticFlag_, silent_) == 0) {
         logit("A newer QRT  build already exists. Exit install");
         exitCode_ = 0;
         return false;
     }
     // After the same version was uninstalled, the second look finds nothing left.
-    if (CheckReinstallCase(staticFlag_, silent_) < 0) {
+    if (CheckReinstallCase(arch_, staticFlag_, silent_) < 0) {
         exitCode_ = kRefused;
         return false;
     }
@@ -176,7 +175,7 @@ void OfflineRun::warnOnUnsupportedWindows() const {
 bool OfflineRun::extractPackage() {
     // A folder that cannot be made shows when the package is written; a link ends the run.
     const DWORD prepared =
-        CacheFolders::forCurrentUser().prepareMsiCache(is64Bit_, packageFolders_, action_.packagePath);
+        CacheFolders::forCurrentUser().prepareMsiCache(arch_, packageFolders_, action_.packagePath);
     action_.logPath = config_->GetLogFilePath();
     logit("Wrapper: Extract MSI ...");
     const int extracted = prepared == HeldFolders::kLinkRefused

@@ -7,6 +7,7 @@
 
 #include "cache/HeldPackage.h"
 #include "system/HeldFolders.h"
+#include "version/ThisBuild.h"
 #include "msi/InstallAction.h"
 #include "msi/InstallCallback.h"
 
@@ -59,7 +60,9 @@ private:
     HeldFolders packageFolders_;
     HeldPackage package_;
 
-    bool is64Bit_ = false;
+    // The installer's own architecture: every choice that differs between the 32-bit and the
+    // 64-bit build is made from it.
+    const int arch_ = ThisBuild::arch();
     bool staticFlag_ = false;
     bool oemUpdate_ = false;
     bool silent_ = false;

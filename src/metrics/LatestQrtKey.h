@@ -10,7 +10,7 @@
 bool latestOtherRuntime(std::vector<InstalledQuor> installed, const std::string& thisVersion, std::string& out);
 
 #ifdef _WIN32
-// The newest runtime of the installer's architecture installed before this run, other than this
-// build's version. Never throws: a failure is logged and gives false.
-bool GetLatestQrtKey(std::string& out);
+// The newest runtime installed before this run in the registry view of the installer of `arch`
+// (32 or 64), other than this build's version. Never throws: a failure is logged and gives false.
+bool GetLatestQrtKey(int arch, std::string& out);
 #endif

@@ -3,11 +3,10 @@
 #include "base/Logger.h"
 #include "version/ThisBuild.h"
 #include "runtimes/QuorEnvironment.h"
-#include "system/SysInfo.h"
 
-bool GetLatestQrtKey(std::string& out) {
+bool GetLatestQrtKey(int arch, std::string& out) {
     try {
-        return latestOtherRuntime(QuorEnvironment::installedQrt(IsRunning32Bit() ? 32 : 64), ThisBuild::kVersion, out);
+        return latestOtherRuntime(QuorEnvironment::installedQrt(arch), ThisBuild::kVersion, out);
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
     } catch (...) {

@@ -18,6 +18,7 @@
 #include "metrics/ReportDocument.h"
 #include "net/HttpConnection.h"
 #include "system/SysInfo.h"
+#include "version/ThisBuild.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const ProcessReportValues& processReportValues() {
     static ProcessReportValues values;
     if (!values.ready) {
         values.visitorId = ensureVisitorId();
-        if (!GetLatestQrtKey(values.newestOtherVersion)) values.newestOtherVersion = "XX";
+        if (!GetLatestQrtKey(ThisBuild::arch(), values.newestOtherVersion)) values.newestOtherVersion = "XX";
         values.ready = true;
     }
     return values;

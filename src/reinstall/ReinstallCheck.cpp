@@ -20,11 +20,14 @@ namespace {
 
 const char* const kRuntimeKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment";
 const char* const kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const REGSAM kOwnView = sizeof(void*) == 4 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
 const DWORD kValueBytes = 2048;
 
-LSTATUS openMachineKey(const std::string& path, REGSAM view, AutoRegistryKey& key) {
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(path).c_str(), 0, KEY_READ | view, key.receive());
+// The registry view where the installer of `arch` registers its runtimes.
+REGSAM viewOf(int arch) { return arch == 32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
+
+LSTATUS openMachineKey(const std::string& path, int arch, AutoRegistryKey& key) {
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(path).c_str(), 0, KEY_READ | viewOf(arch),
+                         key.receive());
 }
 
 int showMessage(unsigned textId, unsigned captionId) {
@@ -35,9 +38,9 @@ int showMessage(unsigned textId, unsigned captionId) {
 
 }  // namespace
 
-bool IsSameQRTVersionInstalled(std::string& version) {
+bool IsSameQRTVersionInstalled(int arch, std::string& version) {
     AutoRegistryKey key;
-    const LSTATUS status = openMachineKey(std::string(kRuntimeKey) + "\\" + ThisBuild::kVersion, kOwnView, key);
+    const LSTATUS status = openMachineKey(std::string(kRuntimeKey) + "\\" + ThisBuild::kVersion, arch, key);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", kRuntimeKey, static_cast<int>(status)));
         QRT_LOG_INFO("No same version QRT exists");
@@ -48,10 +51,10 @@ bool IsSameQRTVersionInstalled(std::string& version) {
     return true;
 }
 
-bool IsSameOrOlderBuildInstalled(const std::string& version) {
+bool IsSameOrOlderBuildInstalled(int arch, const std::string& version) {
     const std::string path = std::string(kRuntimeKey) + "\\" + version;
     AutoRegistryKey key;
-    LSTATUS status = openMachineKey(path, kOwnView, key);
+    LSTATUS status = openMachineKey(path, arch, key);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", path.c_str(), static_cast<int>(status)));
         return false;
@@ -75,9 +78,9 @@ bool IsSameOrOlderBuildInstalled(const std::string& version) {
     return false;
 }
 
-bool IsVersionStatic(const std::string& version, bool is64) {
+bool IsVersionStatic(const std::string& version, int arch) {
     const std::unique_ptr<InstalledQuor> entry =
-        QuorEnvironment::findVersion(QuorEnvironment::installedQrt(is64 ? 64 : 32), version);
+        QuorEnvironment::findVersion(QuorEnvironment::installedQrt(arch), version);
     if (!entry) {
         QRT_LOG_ERROR("cannot find QRT: " << version);
         return false;
@@ -85,10 +88,10 @@ bool IsVersionStatic(const std::string& version, bool is64) {
     return entry->isStatic;
 }
 
-int CheckGUIDAndUninstall(const std::string& version, int arch, bool is64, bool silent) {
+int CheckGUIDAndUninstall(const std::string& version, int arch, bool silent) {
     const std::string code = qscrub::QCleaner::getProductGUID(version, arch, false);
     AutoRegistryKey key;
-    const LSTATUS status = openMachineKey(kUninstallKey + code, is64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY, key);
+    const LSTATUS status = openMachineKey(kUninstallKey + code, arch, key);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR("GUID not found" << code << ":" << status);
         return 0;
@@ -109,26 +112,25 @@ int CheckGUIDAndUninstall(const std::string& version, int arch, bool is64, bool 
 }
 
 int CheckStaticOrUninstallSameVersion(const std::string& version, bool staticFlag, bool silent, int arch) {
-    const bool is64 = arch == 64;
-    if (IsVersionStatic(version, is64) && !staticFlag) return 1;
-    return CheckGUIDAndUninstall(version, arch, is64, silent);
+    if (IsVersionStatic(version, arch) && !staticFlag) return 1;
+    return CheckGUIDAndUninstall(version, arch, silent);
 }
 
-int CheckReinstallCase(bool staticFlag, bool silent) {
+int CheckReinstallCase(int arch, bool staticFlag, bool silent) {
     std::string installed;
-    if (!IsSameQRTVersionInstalled(installed)) return 1;
-    if (!IsSameOrOlderBuildInstalled(ThisBuild::kVersion)) {
+    if (!IsSameQRTVersionInstalled(arch, installed)) return 1;
+    if (!IsSameOrOlderBuildInstalled(arch, ThisBuild::kVersion)) {
         if (!silent) showMessage(IDS_NEWER_BUILD_EXISTS_TEXT, IDS_NEWER_BUILD_EXISTS_CAPTION);
         return 0;
     }
-    if (CheckStaticOrUninstallSameVersion(ThisBuild::kVersion, staticFlag, silent, ThisBuild::arch()) != 1) return 1;
+    if (CheckStaticOrUninstallSameVersion(ThisBuild::kVersion, staticFlag, silent, arch) != 1) return 1;
     if (silent) return -1;
     if (showMessage(IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) == IDOK) ExitProcess(0);
     return -1;
 }
 
-bool IsThisAFamilyUpgrade() {
-    const std::unique_ptr<InstalledQuor> newest = QuorEnvironment::newest(QuorEnvironment::installedQrt(ThisBuild::arch()));
+bool IsThisAFamilyUpgrade(int arch) {
+    const std::unique_ptr<InstalledQuor> newest = QuorEnvironment::newest(QuorEnvironment::installedQrt(arch));
     if (!newest || !isFamilyUpgrade(ThisBuild::kVersion, toString(newest->id.version))) return false;
     QRT_LOG_INFO("This is a Family Upgrade install");
     return true;

@@ -3,25 +3,26 @@
 #include <string>
 
 // Whether this build may be installed over what is installed, looking only at the registry view
-// of the installer's own bitness. Message boxes are shown only when `silent` is false.
+// of the installer of `arch` (32 or 64; the installer passes ThisBuild::arch()). Message boxes are
+// shown only when `silent` is false.
 
 // Whether the key of this build's version exists; on true `version` holds that version.
-bool IsSameQRTVersionInstalled(std::string& version);
+bool IsSameQRTVersionInstalled(int arch, std::string& version);
 // Whether the installed build of `version` is not newer than this build. A key or a
 // "BuildNumber" that cannot be read counts as newer.
-bool IsSameOrOlderBuildInstalled(const std::string& version);
+bool IsSameOrOlderBuildInstalled(int arch, const std::string& version);
 // Whether the installed runtime of `version` is a static install.
-bool IsVersionStatic(const std::string& version, bool is64);
+bool IsVersionStatic(const std::string& version, int arch);
 // Uninstalls `version` through msiexec by its product code, when that is registered: the
 // uninstaller's exit code, 0 when nothing was registered.
-int CheckGUIDAndUninstall(const std::string& version, int arch, bool is64, bool silent);
+int CheckGUIDAndUninstall(const std::string& version, int arch, bool silent);
 // 1 when a static install may not be replaced (`staticFlag` off), else the result of
 // CheckGUIDAndUninstall.
 int CheckStaticOrUninstallSameVersion(const std::string& version, bool staticFlag, bool silent, int arch);
 
 // 1: go on. 0: a newer build of this version is installed. -1: what is installed may not be
 // replaced. An interactive refusal that the user confirms ends the process with code 0.
-int CheckReinstallCase(bool staticFlag, bool silent);
+int CheckReinstallCase(int arch, bool staticFlag, bool silent);
 
-// Whether the newest installed runtime belongs to an older family than this build.
-bool IsThisAFamilyUpgrade();
+// Whether the newest installed runtime of `arch` belongs to an older family than this build.
+bool IsThisAFamilyUpgrade(int arch);

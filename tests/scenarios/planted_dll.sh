@@ -14,6 +14,9 @@ export WINEDLLOVERRIDES="version,msi,wininet,crypt32=n,b;mscoree=;mshtml="
 
 use_fresh_prefix
 downloads="$PREFIX/drive_c/users/$(id -un)/Downloads"
+# Wine links the user's Downloads folder to the host's home folder: the scenario plants into a
+# folder of its own in the prefix instead (and its file listing sees what is inside).
+if [ -L "$downloads" ]; then rm "$downloads"; fi
 mkdir -p "$downloads"
 cp "$QRT_BUILD_DIR/qrtoffline.exe" "$QRT_BUILD_DIR/version_importer.exe" "$downloads/"
 for name in version $planted_names; do cp "$QRT_BUILD_DIR/standins/planted.dll" "$downloads/$name.dll"; done
@@ -21,7 +24,9 @@ markers() { find "$downloads" -name '*.loaded' -printf '%f\n'; }
 
 # The stand-in is loaded by a program that imports version.dll at load time from that folder.
 timeout 60 "$wine_run" --prefix "$PREFIX" "$(winepath_of "$downloads/version_importer.exe")" >/dev/null 2>&1 || true
-check "a load-time import takes the planted version.dll" test -e "$downloads/version.dll.loaded"
+# The marker takes the module's name as the importer spells it ("VERSION.dll"): Windows names
+# are case-insensitive, the host's file names are not.
+check "a load-time import takes the planted version.dll" grep -qix "version.dll.loaded" <<<"$(markers)"
 rm -f "$downloads"/*.loaded "$downloads/version.dll"
 
 RUN_TIMEOUT=180 INSTALLER_EXE=$(winepath_of "$downloads/qrtoffline.exe") run_installer /s

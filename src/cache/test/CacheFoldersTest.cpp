@@ -23,11 +23,11 @@ bool isFolder(const std::string& path) {
 TEST(CacheFolders, ThePackagePathNamesTheVersionAndTheArchitecture) {
     TempFolder root;
     const CacheFolders folders(root.path());
-    EXPECT_EQ(folders.prepareMsiCachePath(false), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51\\qrt1.8.0_51.msi");
+    EXPECT_EQ(folders.prepareMsiCachePath(32), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51\\qrt1.8.0_51.msi");
     EXPECT_TRUE(isFolder(root.path() + "\\Kiv\\Quor\\qrt1.8.0_51"));
-    EXPECT_EQ(folders.prepareMsiCachePath(true), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi");
+    EXPECT_EQ(folders.prepareMsiCachePath(64), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi");
     EXPECT_TRUE(isFolder(root.path() + "\\Kiv\\Quor\\qrt1.8.0_51_x64"));
-    EXPECT_EQ(folders.prepareMsiCachePath(true), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi")
+    EXPECT_EQ(folders.prepareMsiCachePath(64), root.path() + "\\Kiv\\Quor\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi")
         << "existing folders are fine";
 }
 
@@ -52,7 +52,7 @@ TEST(CacheFolders, AFolderThatCannotBeCreatedIsLoggedAndFailsTheFlagPath) {
 TEST(CacheFolders, AnUnknownUserFolderGivesNoPaths) {
     std::string path;
     EXPECT_FALSE(CacheFolders("").installFlagPath(path));
-    EXPECT_EQ(CacheFolders("").prepareMsiCachePath(false), "");
+    EXPECT_EQ(CacheFolders("").prepareMsiCachePath(32), "");
 }
 
 TEST(PatchCache, OnlyThe32And64BitCachesExist) {

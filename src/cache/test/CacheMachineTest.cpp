@@ -52,8 +52,8 @@ TEST(CacheMachine, ThePackageIsCachedPerArchitecture) {
     std::string flag;
     ASSERT_TRUE(GetInstallFlagPath(flag));
     const std::string quor = flag.substr(0, flag.rfind('\\'));
-    EXPECT_EQ(PrepareMsiCachePath(true), quor + "\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi");
-    EXPECT_EQ(PrepareMsiCachePath(false), quor + "\\qrt1.8.0_51\\qrt1.8.0_51.msi");
+    EXPECT_EQ(PrepareMsiCachePath(64), quor + "\\qrt1.8.0_51_x64\\qrt1.8.0_51.msi");
+    EXPECT_EQ(PrepareMsiCachePath(32), quor + "\\qrt1.8.0_51\\qrt1.8.0_51.msi");
 }
 
 TEST(CacheMachine, StaleBaseImagesAreDeletedFromBothPatchCaches) {
@@ -89,7 +89,7 @@ TEST(CacheMachine, ALauncherWithoutVersionInformationThrows) {
 }
 
 TEST(CacheMachine, TheEngineInstallsTheHeldPackage) {
-    const std::string path = PrepareMsiCachePath(true);
+    const std::string path = PrepareMsiCachePath(64);
     HeldPackage held;
     ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 103, path, true, &held), 1);
     ASSERT_TRUE(held.isStillAtPath());

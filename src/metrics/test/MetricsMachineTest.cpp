@@ -28,7 +28,8 @@ void deleteTree(REGSAM view, const char* name) {
 
 class Metrics : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override { removeKeys(); }
+    static void removeKeys() {
         for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
             deleteTree(view, "QuorSoft");
             deleteTree(view, "QrtMetrics");
@@ -104,23 +105,29 @@ TEST_F(Metrics, PolicyValuesAndTheSilentMarker) {
 }
 
 TEST_F(Metrics, TheLatestKeyIsTheNewestOtherRuntimeOfTheInstallersView) {
-    std::string key = "unchanged";
-    EXPECT_FALSE(GetLatestQrtKey(key));
     const auto install = [](const RegKey& root, const char* version, const char* full) {
         const RegKey versionKey = RegKey::open(
             root, std::string("SOFTWARE\\QuorSoft\\Quor Runtime Environment\\") + version, RegKey::kWrite);
         versionKey.setString("QuorHome", "C:\\q");
         RegKey::open(versionKey, "MSI", RegKey::kWrite).setString("FullVersion", full);
     };
-    install(RegKey::hklm64(), "1.8.0_51", "1.8.0_51-b16");
-    EXPECT_FALSE(GetLatestQrtKey(key)) << "only this version";
-    install(RegKey::hklm64(), "1.7.0_80", "1.7.0_80-b15");
-    install(RegKey::hklm32(), "1.8.0_60", "1.8.0_60-b27");
-    ASSERT_TRUE(GetLatestQrtKey(key));
-    EXPECT_EQ(key, "1.7.0_80") << "the 32-bit view is not the installer's";
-    install(RegKey::hklm64(), "1.8.0_20", "1.8.0_20-b26");
-    ASSERT_TRUE(GetLatestQrtKey(key));
-    EXPECT_EQ(key, "1.8.0_20");
+    for (const int arch : {32, 64}) {
+        SCOPED_TRACE(arch);
+        const RegKey& own = arch == 64 ? RegKey::hklm64() : RegKey::hklm32();
+        const RegKey& other = arch == 64 ? RegKey::hklm32() : RegKey::hklm64();
+        std::string key = "unchanged";
+        EXPECT_FALSE(GetLatestQrtKey(arch, key));
+        install(own, "1.8.0_51", "1.8.0_51-b16");
+        EXPECT_FALSE(GetLatestQrtKey(arch, key)) << "only this version";
+        install(own, "1.7.0_80", "1.7.0_80-b15");
+        install(other, "1.8.0_60", "1.8.0_60-b27");
+        ASSERT_TRUE(GetLatestQrtKey(arch, key));
+        EXPECT_EQ(key, "1.7.0_80") << "the other view is not the installer's";
+        install(own, "1.8.0_20", "1.8.0_20-b26");
+        ASSERT_TRUE(GetLatestQrtKey(arch, key));
+        EXPECT_EQ(key, "1.8.0_20");
+        removeKeys();
+    }
 }
 
 TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {

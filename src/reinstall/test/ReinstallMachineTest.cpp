@@ -30,6 +30,10 @@ DWORD installPackage(const char* package) {
     return Executor::ExecProcessWaitForFinish(msiexec(), "/i \"" + hostPath(package) + "\" /qn", true);
 }
 
+const RegKey& viewOf(int arch) { return arch == 64 ? RegKey::hklm64() : RegKey::hklm32(); }
+int otherArch(int arch) { return arch == 64 ? 32 : 64; }
+
+// The stand-in packages are 64-bit ones.
 bool isInstalled() { return RegKey::exists(RegKey::hklm64(), kVersionKey); }
 
 void removeProductKeys() {
@@ -42,9 +46,9 @@ void removeProductKeys() {
     }
 }
 
-// A key of this version as an installation leaves it, with an optional "BuildNumber".
-void registerThisVersion(const char* buildNumber) {
-    const RegKey key = RegKey::open(RegKey::hklm64(), kVersionKey, RegKey::kWrite);
+// A key of this version as the installation of `arch` leaves it, with an optional "BuildNumber".
+void registerThisVersion(int arch, const char* buildNumber) {
+    const RegKey key = RegKey::open(viewOf(arch), kVersionKey, RegKey::kWrite);
     key.setString("QuorHome", "C:\\Program Files\\Quor\\qrt1.8.0_51");
     if (buildNumber) key.setString("BuildNumber", buildNumber);
 }
@@ -58,19 +62,27 @@ protected:
 };
 
 TEST_F(Reinstall, NothingInstalledGoesOn) {
-    LogTail log;
-    EXPECT_EQ(CheckReinstallCase(false, true), 1);
-    EXPECT_FALSE(IsThisAFamilyUpgrade());
-    EXPECT_THAT(log.text(), HasSubstr("INFO: No same version QRT exists"));
+    for (const int arch : {32, 64}) {
+        LogTail log;
+        EXPECT_EQ(CheckReinstallCase(arch, false, true), 1) << arch;
+        EXPECT_FALSE(IsThisAFamilyUpgrade(arch)) << arch;
+        EXPECT_THAT(log.text(), HasSubstr("INFO: No same version QRT exists"));
+    }
 }
 
-TEST_F(Reinstall, ANewerOrUnknownBuildStopsTheInstall) {
-    for (const char* build : {"17", static_cast<const char*>(nullptr)}) {
-        registerThisVersion(build);
-        EXPECT_EQ(CheckReinstallCase(false, true), 0) << (build ? build : "missing");
-        EXPECT_EQ(CheckReinstallCase(true, true), 0) << (build ? build : "missing");
-        EXPECT_TRUE(isInstalled());
-        removeProductKeys();
+// Each installer looks only at its own registry view: a newer build in the other one is no
+// reason to stop.
+TEST_F(Reinstall, ANewerOrUnknownBuildInTheInstallersViewStopsTheInstall) {
+    for (const int arch : {32, 64}) {
+        for (const char* build : {"17", static_cast<const char*>(nullptr)}) {
+            const std::string what = std::to_string(arch) + " " + (build ? build : "missing");
+            registerThisVersion(arch, build);
+            EXPECT_EQ(CheckReinstallCase(arch, false, true), 0) << what;
+            EXPECT_EQ(CheckReinstallCase(arch, true, true), 0) << what;
+            EXPECT_EQ(CheckReinstallCase(otherArch(arch), false, true), 1) << what << ": the other view";
+            EXPECT_TRUE(RegKey::exists(viewOf(arch), kVersionKey)) << what;
+            removeProductKeys();
+        }
     }
 }
 
@@ -78,9 +90,9 @@ TEST_F(Reinstall, TheSameBuildIsUninstalledByProductCodeFirst) {
     ASSERT_EQ(installPackage(QRT_PACKAGE_B16), 0u);
     ASSERT_TRUE(isInstalled());
     LogTail log;
-    EXPECT_EQ(CheckReinstallCase(false, true), 1);
+    EXPECT_EQ(CheckReinstallCase(64, false, true), 1);
     EXPECT_FALSE(isInstalled());
-    EXPECT_EQ(CheckReinstallCase(false, true), 1) << "the second look finds nothing";
+    EXPECT_EQ(CheckReinstallCase(64, false, true), 1) << "the second look finds nothing";
     const std::string text = log.text();
     EXPECT_THAT(text, HasSubstr("Existing build: 16 is same/older than current build: 16"));
     EXPECT_THAT(text, HasSubstr("msiexec.exe\" /x {9D4E2A6B-C3F1-4B7D-A5E8-1C86418051F0} /qn"));
@@ -88,40 +100,53 @@ TEST_F(Reinstall, TheSameBuildIsUninstalledByProductCodeFirst) {
 
 TEST_F(Reinstall, AStaticInstallIsReplacedOnlyByAStaticOne) {
     ASSERT_EQ(installPackage(QRT_PACKAGE_STATIC), 0u);
-    EXPECT_TRUE(IsVersionStatic("1.8.0_51", true));
-    EXPECT_EQ(CheckReinstallCase(false, true), -1);
+    EXPECT_TRUE(IsVersionStatic("1.8.0_51", 64));
+    EXPECT_FALSE(IsVersionStatic("1.8.0_51", 32));
+    EXPECT_EQ(CheckReinstallCase(64, false, true), -1);
     EXPECT_TRUE(isInstalled());
-    EXPECT_EQ(CheckReinstallCase(true, true), 1);
+    EXPECT_EQ(CheckReinstallCase(64, true, true), 1);
     EXPECT_FALSE(isInstalled());
 }
 
 TEST_F(Reinstall, AnUnregisteredProductCodeRunsNothing) {
-    registerThisVersion("16");
-    LogTail log;
-    EXPECT_EQ(CheckReinstallCase(false, true), 1);
-    EXPECT_TRUE(isInstalled());
-    EXPECT_THAT(log.text(), HasSubstr("ERROR: GUID not found{9D4E2A6B-C3F1-4B7D-A5E8-1C86418051F0}:2"));
+    struct Case {
+        int arch;
+        const char* productCode;
+    };
+    for (const Case& c : {Case{32, "{9D4E2A6B-C3F1-4B7D-A5E8-1C83218051F0}"},
+                          Case{64, "{9D4E2A6B-C3F1-4B7D-A5E8-1C86418051F0}"}}) {
+        registerThisVersion(c.arch, "16");
+        LogTail log;
+        EXPECT_EQ(CheckReinstallCase(c.arch, false, true), 1) << c.arch;
+        EXPECT_TRUE(RegKey::exists(viewOf(c.arch), kVersionKey)) << c.arch;
+        EXPECT_THAT(log.text(), HasSubstr(std::string("ERROR: GUID not found") + c.productCode + ":2"));
+        removeProductKeys();
+    }
 }
 
 TEST_F(Reinstall, AnInteractiveRunNamesTheNewerBuild) {
-    registerThisVersion("17");
+    registerThisVersion(64, "17");
     BoxAnswer answer("A Newer Version of this Product Already Exists", "OK");
-    EXPECT_EQ(CheckReinstallCase(false, false), 0);
+    EXPECT_EQ(CheckReinstallCase(64, false, false), 0);
     EXPECT_THAT(answer.texts(),
                 HasSubstr("A newer build of this version of Quor already exists on your system. It is not possible "
                           "to install an older build. Click OK to exit this installation."));
 }
 
-TEST_F(Reinstall, AFamilyUpgradeComesFromAnOlderFamily) {
-    const auto add = [](const char* version) {
-        RegKey::open(RegKey::hklm64(), std::string("SOFTWARE\\QuorSoft\\Quor Runtime Environment\\") + version,
-                     RegKey::kWrite)
-            .setString("QuorHome", "C:\\q");
-    };
-    add("1.7.0_80");
-    EXPECT_TRUE(IsThisAFamilyUpgrade());
-    add("1.8.0_20");
-    EXPECT_FALSE(IsThisAFamilyUpgrade());
+TEST_F(Reinstall, AFamilyUpgradeComesFromAnOlderFamilyInTheInstallersView) {
+    for (const int arch : {32, 64}) {
+        const auto add = [](int view, const char* version) {
+            RegKey::open(viewOf(view), std::string("SOFTWARE\\QuorSoft\\Quor Runtime Environment\\") + version,
+                         RegKey::kWrite)
+                .setString("QuorHome", "C:\\q");
+        };
+        add(arch, "1.7.0_80");
+        EXPECT_TRUE(IsThisAFamilyUpgrade(arch)) << arch;
+        EXPECT_FALSE(IsThisAFamilyUpgrade(otherArch(arch))) << arch << ": the other view";
+        add(arch, "1.8.0_20");
+        EXPECT_FALSE(IsThisAFamilyUpgrade(arch)) << arch;
+        removeProductKeys();
+    }
 }
 
 }  // namespace

@@ -13,4 +13,16 @@ TEST(ThisBuild, ConstantsAreConsistent) {
     EXPECT_EQ(ThisBuild::arch(), sizeof(void*) == 8 ? 64 : 32);
 }
 
+TEST(ThisBuild, TheChoicesOfEachArchitecture) {
+    struct Case {
+        int arch;
+        const char* cacheFolder;
+        bool verifyPage;
+    };
+    for (const Case& c : {Case{32, "qrt1.8.0_51", true}, Case{64, "qrt1.8.0_51_x64", false}}) {
+        EXPECT_EQ(ThisBuild::cacheFolderName(c.arch), c.cacheFolder) << c.arch;
+        EXPECT_EQ(ThisBuild::offersVerifyPage(c.arch), c.verifyPage) << c.arch;
+    }
+}
+
 }  // namespace
