@@ -83,10 +83,11 @@ finish() {
 }
 
 # Starts the installer in the background; INSTALLER_PID is the host process to wait for, and
-# wait_installer sets EXIT_CODE when it ends.
+# wait_installer sets EXIT_CODE when it ends (empty when it ran longer than RUN_TIMEOUT seconds).
 start_installer() {
   INSTALLER_OUT=$(mktemp)
-  ( in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/qrtoffline.exe" "$@" | tr -d '\r' >"$INSTALLER_OUT" ) &
+  ( timeout "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
+      "$QRT_BUILD_DIR/qrtoffline.exe" "$@" | tr -d '\r' >"$INSTALLER_OUT" ) &
   INSTALLER_PID=$!
 }
 wait_installer() {
