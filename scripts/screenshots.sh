@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves a PNG of every page of the wizard to build/screenshots/en/: each page is shown by the
-# real installer (x64 build) under Wine in a throw-away copy of the tests' prefix, inside a Wine
-# virtual desktop so that the pages have their frames, on Xvfb when there is no display.
+# real installer (x64 build) under Wine in a throw-away copy of the tests' prefix, on Xvfb when
+# there is no display, and cut out of the screen by its window rectangle. Without a window
+# manager the pages have no caption bar; the captions are printed instead.
 #   scripts/screenshots.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,27 +24,25 @@ finish_shots() {
 }
 use_fresh_prefix
 trap finish_shots EXIT
-in_wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-in_wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+trap 'exit 1' INT TERM
 mkdir -p "$out"
 
-# shot CAPTION FILE: the window of that caption, cut out of the virtual desktop.
+# shot CAPTION FILE: the window of that caption, cut out of the screen.
 shot() {
   local rect x y w h
   rect=$(ui rect "$1" | sed -n 's/^rect: //p')
   read -r x y w h <<<"$rect"
-  sleep 0.5
-  xwd -display "$DISPLAY" -name "Default - Wine desktop" -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$out/$2"
-  echo "$out/$2"
+  sleep 1.5
+  xwd -root -display "$DISPLAY" -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$out/$2"
+  echo "$1: $out/$2"
 }
 
 start_installer TEST_WELCOME_DIALOG=1
 ui wait "Quor Setup - Welcome" >/dev/null
 shot "Quor Setup - Welcome" welcome.png
 ui press "Quor Setup - Welcome" "Change destination folder" >/dev/null
-ui press "Quor Setup - Welcome" Cancel >/dev/null
-shot "Quor Setup" cancel-question.png
-ui press "Quor Setup" Yes >/dev/null
+shot "Quor Setup - Welcome" welcome-checked.png
+ui press "Quor Setup - Welcome" "Install >" >/dev/null
 wait_installer
 
 start_installer TEST_CHANGE_DIALOG=1

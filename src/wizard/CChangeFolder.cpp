@@ -50,7 +50,11 @@ BOOL CChangeFolder::onInitDialog() {
     createBackgroundBrush();
     if (hideBack) ShowWindow(item(IDC_BACK), SW_HIDE);
     createFonts(12, true);
-    for (const int id : {IDOK, IDC_CHANGE, IDC_BACK}) setFont(id, normalFont());
+    for (const int id : {IDOK, IDC_CHANGE, IDC_BACK, IDC_FOLDER_HINT, IDC_FOLDER_LABEL}) setFont(id, normalFont());
+    // The texts are also given their fonts here: not every static control keeps a font that
+    // is selected while it asks for its colours.
+    setFont(IDC_FOLDER_TITLE, titleFont());
+    setFont(IDC_FOLDER_PATH, smallFont());
     showFolder();
     focus(IDOK);
     return FALSE;

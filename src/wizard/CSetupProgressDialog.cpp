@@ -122,6 +122,7 @@ BOOL CSetupProgressDialog::onInitDialog() {
     PostMessageW(bar, PBM_SETRANGE32, 0, kRange);
     suppressCloseBox();
     createFonts(12, true);
+    setFont(IDC_STATUS_TEXT, smallFont());
     worker_ = ipc::Thread::start(this, false);
     workerStarted_ = true;
     ShowWindow(window(), SW_HIDE);

@@ -25,6 +25,16 @@ SIZE textExtent(HWND link, const std::wstring& text) {
     return size;
 }
 
+// Some link controls read the markup in terms of their font (its break character, which a
+// substituted face may report oddly): the markup is set while the control has no font of its
+// own, then the font is given back.
+void setMarkup(HWND link, const std::wstring& markup) {
+    const LRESULT font = SendMessageW(link, WM_GETFONT, 0, 0);
+    SendMessageW(link, WM_SETFONT, 0, FALSE);
+    SetWindowTextW(link, markup.c_str());
+    SendMessageW(link, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+}
+
 void shrinkAndCentre(HWND link, const std::wstring& visible) {
     const HWND dialog = GetParent(link);
     RECT control = {}, client = {};
@@ -49,6 +59,6 @@ void MakeLink4SysLinkCtrl(HWND link, const std::string& url) {
         QRT_LOG_ERROR("Cannot find open/close tag(s): url=" << url << ", text=" << text);
         return;
     }
-    SetWindowTextW(link, tstrings::toUtf16(markup).c_str());
+    setMarkup(link, tstrings::toUtf16(markup));
     shrinkAndCentre(link, tstrings::toUtf16(linkmarkup::visibleText(text)));
 }

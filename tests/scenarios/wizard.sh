@@ -46,7 +46,7 @@ check "the progress page shows during the install" \
   grep -qxF "Static 4006: Status:    Installing Quor" "$PREFIX/progress-page.txt"
 check "the runtime is in the default folder" test "$(installed_folder)" = "$default_folder"
 check "the wizard's properties reach the engine" \
-  grep -qF 'ENDDIALOG="0" ' <<<"$(log_records | grep '^MSI command line: ')"
+  grep -qxF 'MSI command line: ENDDIALOG=0 PROG=0 SKIPLICENSE=1' <<<"$(log_records)"
 check "no progress page is left" ui gone "$progress_page" 2000
 check "InstallStatus is cleared" test -z "$(install_status)"
 
@@ -111,7 +111,8 @@ ui press "$folder_page" "Next >" >/dev/null
 wait_installer
 check "install to the picked folder ends with 0" test "$EXIT_CODE" = 0
 check "the picked folder is logged" grep -qxF "Selected Folder: $picked" <<<"$(log_records)"
-check "the picked folder reaches the package" test "$(installed_folder)" = "$picked\\"
+# The registry tool prints in the console's code page: look at the installed files instead.
+check "the picked folder reaches the package" test -f "$PREFIX/drive_c/Zielordner für Quor/release"
 
 # Cancel on the welcome page: No keeps the page with its check box, Yes ends with 0 and leaves
 # "InstallStatus"="decline".

@@ -78,7 +78,9 @@ TEST(WizardFlow, PagesAndOutcomes) {
         EXPECT_EQ(c.shown, pages.shown) << c.name;
         EXPECT_EQ(c.outcome, result.outcome) << c.name;
         EXPECT_EQ(c.folderChosen, result.folderChosen) << c.name;
-        if (c.folderChosen) EXPECT_EQ("D:\\Apps\\Q", result.folder) << c.name;
+        if (c.folderChosen) {
+            EXPECT_EQ("D:\\Apps\\Q", result.folder) << c.name;
+        }
     }
 }
 
