@@ -240,6 +240,8 @@ HBRUSH CSetupProgressDialog::paintBanner(HDC dc, HWND control) {
         x = (area.right - area.left - image.cx) / 2;
         height = image.cy - 15;
     }
+    // The control itself draws nothing: what the picture leaves free is the band's white.
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     StretchBlt(dc, x, 0, image.cx, height, banner_.dc(), 0, 0, image.cx, image.cy, SRCCOPY);
     return none;
 }

@@ -1,5 +1,7 @@
 #include "wizard/SysLink.h"
 
+#include <commctrl.h>
+
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "wizard/LinkMarkup.h"
@@ -25,14 +27,34 @@ SIZE textExtent(HWND link, const std::wstring& text) {
     return size;
 }
 
-// Some link controls read the markup in terms of their font (its break character, which a
-// substituted face may report oddly): the markup is set while the control has no font of its
-// own, then the font is given back.
-void setMarkup(HWND link, const std::wstring& markup) {
-    const LRESULT font = SendMessageW(link, WM_GETFONT, 0, 0);
-    SendMessageW(link, WM_SETFONT, 0, FALSE);
+bool hasLink(HWND link) {
+    LITEM item = {};
+    item.mask = LIF_ITEMINDEX;
+    item.iLink = 0;
+    return SendMessageW(link, LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)) != FALSE;
+}
+
+// Some link controls read markup only until they are given a font (one system takes the
+// font's break character for the blank between "<A" and "HREF"); a dialog gives every control
+// its font at creation. Such a control is replaced by a new one that reads the markup when it is
+// created, in the same place, order, style and font.
+HWND setMarkup(HWND link, const std::wstring& markup) {
     SetWindowTextW(link, markup.c_str());
-    SendMessageW(link, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    if (hasLink(link)) return link;
+    const HWND dialog = GetParent(link);
+    RECT area = {};
+    GetWindowRect(link, &area);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&area), 2);
+    const HWND fresh = CreateWindowExW(
+        static_cast<DWORD>(GetWindowLongPtrW(link, GWL_EXSTYLE)), WC_LINK, markup.c_str(),
+        static_cast<DWORD>(GetWindowLongPtrW(link, GWL_STYLE)), area.left, area.top, area.right - area.left,
+        area.bottom - area.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(link))),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(link, GWLP_HINSTANCE)), nullptr);
+    if (!fresh) return link;
+    SendMessageW(fresh, WM_SETFONT, SendMessageW(link, WM_GETFONT, 0, 0), FALSE);
+    SetWindowPos(fresh, link, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    DestroyWindow(link);
+    return fresh;
 }
 
 void shrinkAndCentre(HWND link, const std::wstring& visible) {
@@ -59,6 +81,6 @@ void MakeLink4SysLinkCtrl(HWND link, const std::string& url) {
         QRT_LOG_ERROR("Cannot find open/close tag(s): url=" << url << ", text=" << text);
         return;
     }
-    setMarkup(link, tstrings::toUtf16(markup));
+    link = setMarkup(link, tstrings::toUtf16(markup));
     shrinkAndCentre(link, tstrings::toUtf16(linkmarkup::visibleText(text)));
 }
