@@ -4,6 +4,7 @@
 
 #include <string>
 
+class HeldFolders;
 class HeldPackage;
 
 // Results of the auto-update component install, besides msiexec's own exit code for a failed
@@ -19,15 +20,15 @@ enum AutoUpdateResult {
 
 // Writes the component package (resource 105 of type "QUOR_INSTALLER" in `instance`) to
 // "<user data folder>\Ostrane\Quor\AU\au.msi", holds it there until its install is over, and
-// installs it (InstallAutoUpdate). `silent` is passed to the package extraction: a write
-// failure there ends the process, with a message box only when `silent` is false. The default
-// shows none, so an unattended run never waits for an answer; the driver passes its own mode.
-int PrepareAndInstallAutoUpdate(HINSTANCE instance, bool oemUpdate, bool enabled, bool silent = true);
+// installs it (InstallAutoUpdate). Never ends the process: a folder that cannot be made or is
+// a link gives kAutoUpdateCacheFolderFailed, a package that cannot be written or held
+// kAutoUpdateUnexpectedError (both logged).
+int PrepareAndInstallAutoUpdate(HINSTANCE instance, bool oemUpdate, bool enabled);
 
-// Creates "<userDataFolder>\Ostrane\", "...\Quor\" and "...\AU\" and gives the package path in
-// the last one. False (logged) when a folder cannot be created, or the user data folder is
-// unknown (empty).
-bool PrepareAutoUpdateCache(const std::string& userDataFolder, std::string& packagePath);
+// Creates and holds (HeldFolders) "<userDataFolder>\Ostrane\", "...\Quor\" and "...\AU\" and
+// gives the package path in the last one. False (logged) when a folder cannot be created or is
+// a link, or the user data folder is unknown (empty).
+bool PrepareAutoUpdateCache(const std::string& userDataFolder, HeldFolders& folders, std::string& packagePath);
 
 // Installs the component package when it is newer than the installed component: the older one
 // is removed first and its schedule and notification type are carried over to the new one,

@@ -8,6 +8,7 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "cache/CacheFolders.h"
+#include "cache/FailWithSystemError.h"
 #include "cache/HeldPackage.h"
 #include "cache/PackageExtraction.h"
 #include "metrics/RegistryValues.h"
@@ -15,6 +16,7 @@
 #include "reinstall/MsiexecPath.h"
 #include "system/Executor.h"
 #include "system/FileUtils.h"
+#include "system/HeldFolders.h"
 #include "system/SysInfo.h"
 #include "system/WinAutoHandle.h"
 
@@ -63,38 +65,50 @@ std::string AutoUpdateProgramPath(const std::string& program) {
     return FileUtils::join(SysInfo::getProgramFilesCommonX86Dir(), "Quor\\Quor Update\\" + program);
 }
 
-bool PrepareAutoUpdateCache(const std::string& userDataFolder, std::string& packagePath) {
+bool PrepareAutoUpdateCache(const std::string& userDataFolder, HeldFolders& folders, std::string& packagePath) {
     const struct {
         const char* name;
         const char* failure;
-    } folders[] = {
-        {"\\Ostrane\\", "Can not create the Ostrane directory to extract installer files. \n"},
-        {"Quor\\", "Can not create the Quor directory to extract installer files. \n"},
-        {"AU\\", "Can not create the AU directory to extract installer files. \n"},
+    } steps[] = {
+        {"Ostrane", "Can not create the Ostrane directory to extract installer files. \n"},
+        {"Quor", "Can not create the Quor directory to extract installer files. \n"},
+        {"AU", "Can not create the AU directory to extract installer files. \n"},
     };
-    std::string folder = userDataFolder;
-    for (const auto& step : folders) {
-        folder += step.name;
-        // Without the user data folder the path would start at the root of the current drive.
-        if (userDataFolder.empty() || !FileUtils::createFolder(folder)) {
+    // Without the user data folder the path would start at the root of the current drive.
+    DWORD result = userDataFolder.empty() ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : folders.holdBase(userDataFolder);
+    for (const auto& step : steps) {
+        if (result == ERROR_SUCCESS) result = folders.holdSub(step.name, true);
+        if (result != ERROR_SUCCESS) {
             logit(step.failure);
+            folders.release();
             return false;
         }
     }
-    packagePath = folder + "au.msi";
+    packagePath = folders.path() + "\\au.msi";
     return true;
 }
 
-int PrepareAndInstallAutoUpdate(HINSTANCE instance, bool oemUpdate, bool enabled, bool silent) {
+int PrepareAndInstallAutoUpdate(HINSTANCE instance, bool oemUpdate, bool enabled) {
     try {
+        HeldFolders folders;
         std::string packagePath;
-        if (!PrepareAutoUpdateCache(CacheFolders::forCurrentUser().root(), packagePath))
+        if (!PrepareAutoUpdateCache(CacheFolders::forCurrentUser().root(), folders, packagePath))
             return kAutoUpdateCacheFolderFailed;
         // The folder is writable by low-integrity processes and msiexec installs with full
         // rights: the package stays held from its write until its install is over.
         HeldPackage held;
-        if (ExtractInstallerResource(instance, kAutoUpdatePackageResource, packagePath, silent, &held) == 0)
-            return kAutoUpdatePackageMissing;
+        std::string failedStep;
+        switch (WriteInstallerResource(instance, kAutoUpdatePackageResource, packagePath, &held, failedStep)) {
+            case kPackageResourceMissing:
+                return kAutoUpdatePackageMissing;
+            case kPackageLinkRefused:
+                return kAutoUpdateCacheFolderFailed;
+            case kPackageWriteFailed:
+                QRT_LOG_ERROR(describeSystemFailure(failedStep, GetLastError()));
+                return kAutoUpdateUnexpectedError;
+            case kPackageWritten:
+                break;
+        }
         return InstallAutoUpdate(oemUpdate, packagePath, enabled, &held);
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);

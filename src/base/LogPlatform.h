@@ -16,9 +16,12 @@ unsigned threadId();
 std::string moduleName();
 // The temporary-files folder joined with "qusched.log"; empty when there is no such folder.
 std::string defaultLogPath();
-// One open-append-write-close of `data`, denying other writers while the file is open.
-// False when the file could not be opened; a short write is not reported.
-bool appendDenyingWriters(const std::string& path, const std::string& data);
+enum class AppendResult { kAppended, kBusy, kRefused };
+// One open-append-write-close of `data`, denying other writers while the file is open. kBusy
+// when the file could not be opened (worth another try); a short write is not reported. The
+// log lives in the user's temporary folder: a link in the file's place is never written
+// through (kRefused), so the log cannot be turned into a write to another file.
+AppendResult appendDenyingWriters(const std::string& path, const std::string& data);
 void sleepMilliseconds(unsigned milliseconds);
 
 }  // namespace logplatform

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -41,17 +42,17 @@ std::string defaultLogPath() {
     return std::string(folder && *folder ? folder : "/tmp") + "/qusched.log";
 }
 
-bool appendDenyingWriters(const std::string& path, const std::string& data) {
-    const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (file < 0) return false;
+AppendResult appendDenyingWriters(const std::string& path, const std::string& data) {
+    const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) return errno == ELOOP ? AppendResult::kRefused : AppendResult::kBusy;
     if (flock(file, LOCK_EX | LOCK_NB) != 0) {
         close(file);
-        return false;
+        return AppendResult::kBusy;
     }
     const ssize_t written = write(file, data.data(), data.size());
     (void)written;
     close(file);
-    return true;
+    return AppendResult::kAppended;
 }
 
 void sleepMilliseconds(unsigned milliseconds) { usleep(milliseconds * 1000u); }

@@ -3,11 +3,34 @@
 #include <stdexcept>
 #include <vector>
 
+#include "LinkCheck.h"
 #include "LogPlatform.h"
 #include "SourceLocation.h"
 #include "Tstrings.h"
 
 namespace logplatform {
+
+namespace {
+
+// The log's own handle owner: the foundation has no other to use.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { reset(INVALID_HANDLE_VALUE); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    void reset(HANDLE handle) {
+        if (valid()) CloseHandle(handle_);
+        handle_ = handle;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
 
 LocalTime localTime() {
     SYSTEMTIME now;
@@ -40,14 +63,26 @@ std::string defaultLogPath() {
     return tstrings::toUtf8(path + L"qusched.log");
 }
 
-bool appendDenyingWriters(const std::string& path, const std::string& data) {
-    const HANDLE file = CreateFileW(tstrings::toUtf16(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+AppendResult appendDenyingWriters(const std::string& path, const std::string& data) {
+    const std::wstring wide = tstrings::toUtf16(path);
+    const size_t separator = wide.find_last_of(L"\\/");
+    const std::wstring folderPath = separator == std::wstring::npos ? std::wstring(L".") : wide.substr(0, separator);
+    const Handle folder(CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return AppendResult::kBusy;
+    // Opened as itself where the system allows it, created only when it did not exist, and
+    // written only once it is known to be the file in that folder and not a link.
+    const DWORD access = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    Handle file(CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!file.valid() && GetLastError() == ERROR_FILE_NOT_FOUND)
+        file.reset(CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW, flags, nullptr));
+    if (!file.valid()) return AppendResult::kBusy;
+    if (!LinkCheck::isEntryOf(file.get(), wide, LinkCheck::finalPath(folder.get()))) return AppendResult::kRefused;
     DWORD written = 0;
-    WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-    CloseHandle(file);
-    return true;
+    WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    return AppendResult::kAppended;
 }
 
 void sleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }

@@ -76,7 +76,7 @@ void Logger::write(int level, const std::string& message, const SourceLocation& 
                                where, level, message};
         const std::string text = formatLogRecord(record);
         for (unsigned attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (logplatform::appendDenyingWriters(path_, text)) return;
+            if (logplatform::appendDenyingWriters(path_, text) != logplatform::AppendResult::kBusy) return;
             logplatform::sleepMilliseconds(1);
         }
     } catch (...) {

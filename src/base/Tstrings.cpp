@@ -74,6 +74,26 @@ std::string trim(const std::string& text, const std::string& characters) {
     return text.substr(first, last - first + 1);
 }
 
+std::string fillPlaceholders(const std::string& text, const std::vector<std::string>& arguments) {
+    std::string result;
+    result.reserve(text.size());
+    size_t next = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char following = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (text[at] == '%' && following == 's') {
+            if (next < arguments.size()) result += arguments[next];
+            ++next;
+            ++at;
+        } else if (text[at] == '%' && following == '%') {
+            result += '%';
+            ++at;
+        } else {
+            result += text[at];
+        }
+    }
+    return result;
+}
+
 std::string toText(int32_t value) { return std::to_string(value); }
 std::string toText(uint32_t value) { return std::to_string(value); }
 

@@ -35,10 +35,22 @@ std::string trim(const std::string& text, const std::string& characters);
 std::string toText(int32_t value);
 std::string toText(uint32_t value);
 
+// Fills a message text from a string table: each "%s" takes the next argument (an empty text
+// once they run out), "%%" becomes "%", and every other "%" stays as it stands. Translations
+// are data, never printf formats: a stray "%" in one must not read arguments that do not exist.
+// Arguments are inserted as they are, never searched for placeholders themselves.
+std::string fillPlaceholders(const std::string& text, const std::vector<std::string>& arguments);
+
 #ifdef _WIN32
 std::string toUtf8(const std::wstring& wide);
 // Text that is not valid UTF-8 converts to an empty string.
 std::wstring toUtf16(const std::string& utf8);
+// Whether the text reaches a wide Windows call whole: valid UTF-8 (empty included) without a
+// NUL character, which would end the wide string early.
+bool convertsWhole(const std::string& utf8);
+// The UTF-16 form of a text that must arrive whole; raises std::invalid_argument when
+// convertsWhole is false, instead of handing on an empty or shortened text.
+std::wstring toUtf16Whole(const std::string& utf8);
 // To the system's ANSI code page; unmappable characters become the code page's default.
 std::string toAnsi(const std::wstring& wide);
 std::string utf8ToAnsi(const std::string& utf8);

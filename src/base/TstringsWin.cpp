@@ -29,6 +29,16 @@ std::wstring toUtf16(const std::string& utf8) {
     return result;
 }
 
+bool convertsWhole(const std::string& utf8) {
+    if (utf8.find('\0') != std::string::npos) return false;
+    return utf8.empty() || !toUtf16(utf8).empty();
+}
+
+std::wstring toUtf16Whole(const std::string& utf8) {
+    if (!convertsWhole(utf8)) QRT_THROW(std::invalid_argument("Text is not valid UTF-8 or holds a NUL character"));
+    return toUtf16(utf8);
+}
+
 std::string toAnsi(const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int length = static_cast<int>(wide.size());

@@ -6,14 +6,18 @@
 #include "base/Tstrings.h"
 #include "driver/ThisBuild.h"
 #include "system/FileUtils.h"
+#include "system/HeldFolders.h"
 #include "system/SysInfo.h"
 
 namespace {
 
-bool createFolderOrLog(const std::string& path) {
-    if (FileUtils::createFolder(path)) return true;
-    logit(tstrings::format("Fail to create directory %s, ErrorCode is %d", path.c_str(),
-                           static_cast<int>(GetLastError())));
+bool holdFolderOrLog(HeldFolders& folders, const std::string& name) {
+    const DWORD result = folders.holdSub(name, true);
+    if (result == ERROR_SUCCESS) return true;
+    // A refused link is logged where it is found.
+    if (result != HeldFolders::kLinkRefused)
+        logit(tstrings::format("Fail to create directory %s\\, ErrorCode is %d", folders.path().c_str(),
+                               static_cast<int>(result)));
     return false;
 }
 
@@ -39,24 +43,32 @@ CacheFolders CacheFolders::forCurrentUser() {
 
 bool CacheFolders::installFlagPath(std::string& path) const {
     if (root_.empty()) return false;
-    std::string folder = root_ + "\\Kiv\\";
-    if (!createFolderOrLog(folder)) return false;
-    folder += "Quor\\";
-    if (!createFolderOrLog(folder)) return false;
-    path = folder + "QUOR_INSTALL_FLAG";
+    HeldFolders folders;
+    const DWORD base = folders.holdBase(root_);
+    if (base != ERROR_SUCCESS) {
+        if (base != HeldFolders::kLinkRefused)
+            logit(tstrings::format("Fail to create directory %s\\Kiv\\, ErrorCode is %d", root_.c_str(),
+                                   static_cast<int>(base)));
+        return false;
+    }
+    if (!holdFolderOrLog(folders, "Kiv") || !holdFolderOrLog(folders, "Quor")) return false;
+    path = root_ + "\\Kiv\\Quor\\QUOR_INSTALL_FLAG";
     return true;
 }
 
-std::string CacheFolders::prepareMsiCachePath(bool is64) const {
-    if (root_.empty()) return std::string();
+DWORD CacheFolders::prepareMsiCache(bool is64, HeldFolders& folders, std::string& packagePath) const {
+    if (root_.empty()) return ERROR_PATH_NOT_FOUND;
+    const std::string cacheFolder = std::string(ThisBuild::kPrefix) + ThisBuild::kVersion + (is64 ? "_x64" : "");
+    packagePath = root_ + "\\Kiv\\Quor\\" + cacheFolder + "\\" + ThisBuild::kPrefix + ThisBuild::kVersion + ".msi";
     FileUtils::createFolder(root_);
-    std::string folder = root_ + "\\Kiv\\";
-    FileUtils::createFolder(folder);
-    folder += "Quor\\";
-    FileUtils::createFolder(folder);
-    folder += std::string(ThisBuild::kPrefix) + ThisBuild::kVersion + (is64 ? "_x64" : "");
-    FileUtils::createFolder(folder);
-    return folder + "\\" + ThisBuild::kPrefix + ThisBuild::kVersion + ".msi";
+    return folders.hold(root_, {"Kiv", "Quor", cacheFolder}, true);
+}
+
+std::string CacheFolders::prepareMsiCachePath(bool is64) const {
+    HeldFolders folders;
+    std::string path;
+    prepareMsiCache(is64, folders, path);
+    return path;
 }
 
 bool GetInstallFlagPath(std::string& path) { return CacheFolders::forCurrentUser().installFlagPath(path); }

@@ -6,6 +6,7 @@
 #include "base/Logger.h"
 #include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
+#include "system/FileUtils.h"
 
 namespace {
 
@@ -15,13 +16,17 @@ const DWORD kReadChunk = 64 * 1024;
 
 DWORD HeldPackage::acquire(const std::string& path, const void* expected, size_t size) {
     release();
+    DWORD error = folder_.holdBase(FileUtils::dirname(path));
     // Only reading is shared: no other handle may write, and without FILE_SHARE_DELETE nobody
     // can rename or delete the file while it is held.
-    AutoFileHandle file(CreateFileW(tstrings::toUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    AutoFileHandle file;
+    if (error == ERROR_SUCCESS)
+        file = folder_.openFile(FileUtils::basename(path), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr, error);
     if (!file) {
-        const DWORD error = GetLastError();
-        QRT_LOG_ERROR("Cannot hold package " << path << ": " << systemErrorText(error));
+        if (error != HeldFolders::kLinkRefused)
+            QRT_LOG_ERROR("Cannot hold package " << path << ": " << systemErrorText(error));
+        folder_.release();
         return error;
     }
     file_ = std::move(file);
@@ -77,19 +82,22 @@ bool HeldPackage::isStillAtPath() const {
     // Opening for attributes only, sharing everything, never conflicts with the hold.
     AutoFileHandle current(CreateFileW(tstrings::toUtf16(path_).c_str(), FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     Identity found;
     if (!current || !identityOf(current.get(), found)) {
         QRT_LOG_ERROR("Cannot check package " << path_ << ": " << systemErrorText(GetLastError()));
         return false;
     }
-    if (found == identity_) return true;
+    // The final path of both the name and the held file must be the path chosen.
+    const std::string name = FileUtils::basename(path_);
+    if (found == identity_ && folder_.isEntry(current.get(), name) && folder_.isEntry(file_.get(), name)) return true;
     QRT_LOG_ERROR("Package " << path_ << " is no longer the package written");
     return false;
 }
 
 void HeldPackage::release() {
     file_.reset();
+    folder_.release();
     path_.clear();
     size_ = 0;
     identity_ = Identity();

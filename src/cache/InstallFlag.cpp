@@ -7,20 +7,27 @@
 #include "CacheFolders.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "system/FileUtils.h"
 
 bool InstallFlag::isInstallInProgress() const {
-    if (DeleteFileW(tstrings::toUtf16(path_).c_str())) return false;
-    const DWORD error = GetLastError();
+    HeldFolders folder;
+    if (folder.holdBase(FileUtils::dirname(path_)) != ERROR_SUCCESS) return false;
+    const DWORD error = folder.deleteFile(FileUtils::basename(path_));
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
 bool InstallFlag::set() {
-    AutoFileHandle file(CreateFileW(tstrings::toUtf16(path_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    HeldFolders folder;
+    DWORD error = folder.holdBase(FileUtils::dirname(path_));
+    AutoFileHandle file;
+    if (error == ERROR_SUCCESS)
+        file = folder.openFile(FileUtils::basename(path_), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr, error);
     if (!file) {
-        logit(tstrings::format("Fail to set installation flag, ErrorCode is %d", static_cast<int>(GetLastError())));
+        logit(tstrings::format("Fail to set installation flag, ErrorCode is %d", static_cast<int>(error)));
         return false;
     }
+    folder_ = std::move(folder);
     file_ = std::move(file);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "system/HeldFolders.h"
 #include "system/WinAutoHandle.h"
 
 // The file that marks a running install. The installer that runs creates it without sharing and
@@ -16,16 +17,22 @@ public:
 
     // Tries to delete the file: true when that fails because another handle holds it (access
     // denied, sharing or lock violation). A missing file, or a stale one that could be deleted,
-    // means no install is running.
+    // means no install is running. A link in the file's or its folder's place is refused, not
+    // followed: nothing is deleted, and set() fails on it.
     bool isInstallInProgress() const;
-    // Creates the file (failing when it exists) and keeps it open; false (logged) on failure.
+    // Creates the file (failing when it exists) and keeps it and its folder open; false
+    // (logged) on failure.
     bool set();
     bool isSet() const { return file_.valid(); }
     // Closes the file, which removes it.
-    void close() { file_.reset(); }
+    void close() {
+        file_.reset();
+        folder_.release();
+    }
 
 private:
     std::string path_;
+    HeldFolders folder_;
     AutoFileHandle file_;
 };
 

@@ -5,6 +5,8 @@
 #include "HeldPackage.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "system/FileUtils.h"
+#include "system/HeldFolders.h"
 #include "system/WinAutoHandle.h"
 
 namespace {
@@ -36,28 +38,50 @@ bool writeFileChunk(HANDLE file, const uint8_t* data, size_t size, size_t& writt
 
 }  // namespace
 
-int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, bool silent,
-                             HeldPackage* held) {
+PackageWriteResult WriteInstallerResource(HINSTANCE instance, int resourceId, const std::string& path,
+                                          HeldPackage* held, std::string& failedStep) {
     ResourceBytes bytes;
     if (!findPackageResource(instance, resourceId, bytes)) {
         QRT_LOG_ERROR("Package resource " << resourceId << " not found");
-        return 0;
+        return kPackageResourceMissing;
     }
-    AutoFileHandle file(CreateFileW(tstrings::toUtf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) FailWithSystemError("Installer : Wrapper.CreateFile ", silent);
+    failedStep = "Installer : Wrapper.CreateFile ";
+    HeldFolders folder;
+    DWORD error = folder.holdBase(FileUtils::dirname(path));
+    AutoFileHandle file;
+    if (error == ERROR_SUCCESS)
+        file = folder.openFile(FileUtils::basename(path), GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr, error);
+    if (error == HeldFolders::kLinkRefused) return kPackageLinkRefused;
+    if (!file) {
+        SetLastError(error);
+        return kPackageWriteFailed;
+    }
+    failedStep = "Installer : Wrapper.WriteFile (In small chunks) ";
     const bool written = ChunkedWriter::writeAll(
         bytes.data, bytes.size, [&file](const uint8_t* data, size_t size, size_t& count) {
             return writeFileChunk(file.get(), data, size, count);
         });
-    if (!written) FailWithSystemError("Installer : Wrapper.WriteFile (In small chunks) ", silent);
-    if (!CloseHandle(file.release())) FailWithSystemError("Installer : Wrapper.CloseHandle ", silent);
+    if (!written) return kPackageWriteFailed;
+    failedStep = "Installer : Wrapper.CloseHandle ";
+    if (!CloseHandle(file.release())) return kPackageWriteFailed;
     if (held) {
+        failedStep = "Installer : Wrapper.HoldPackage ";
         const DWORD result = held->acquire(path, bytes.data, bytes.size);
+        if (result == HeldFolders::kLinkRefused) return kPackageLinkRefused;
         if (result != ERROR_SUCCESS) {
             SetLastError(result);
-            FailWithSystemError("Installer : Wrapper.HoldPackage ", silent);
+            return kPackageWriteFailed;
         }
     }
-    return 1;
+    failedStep.clear();
+    return kPackageWritten;
+}
+
+int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, bool silent,
+                             HeldPackage* held) {
+    std::string failedStep;
+    const PackageWriteResult result = WriteInstallerResource(instance, resourceId, path, held, failedStep);
+    if (result == kPackageWriteFailed) FailWithSystemError(failedStep, silent);
+    return result;
 }

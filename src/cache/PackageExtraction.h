@@ -6,12 +6,26 @@
 
 class HeldPackage;
 
+// What became of a package resource written to a file.
+enum PackageWriteResult {
+    kPackageWriteFailed = -2,  // the file could not be written or held; see WriteInstallerResource
+    kPackageLinkRefused = -1,  // the file or its folder is a link (logged; see HeldFolders)
+    kPackageResourceMissing = 0,
+    kPackageWritten = 1,
+};
+
 // Writes the package resource `resourceId` of type "QUOR_INSTALLER" in `instance` to `path`
-// (replaced when it exists), in writes of at most 8192 bytes. Returns 1 when written, 0 when
-// the resource is missing. Any other failure ends the process through FailWithSystemError
-// with `silent`.
-// With `held`, the written file is then held (see HeldPackage) and checked to be exactly the
-// resource; a file that cannot be held or differs also ends the process. Keep `held` until
-// the package is installed.
+// (emptied first when it exists), in writes of at most 8192 bytes, never through a link in the
+// place of the file or its folder. With `held`, the written file is then held (see HeldPackage)
+// and checked to be exactly the resource; keep `held` until the package is installed.
+// Never ends the process: on kPackageWriteFailed, `failedStep` names the step that failed
+// ("Installer : Wrapper.CreateFile ", "...WriteFile (In small chunks) ", "...CloseHandle ",
+// "...HoldPackage ") and GetLastError() gives its system error.
+PackageWriteResult WriteInstallerResource(HINSTANCE instance, int resourceId, const std::string& path,
+                                          HeldPackage* held, std::string& failedStep);
+
+// WriteInstallerResource for a package without which the run cannot go on: 1 when written, 0
+// when the resource is missing, kPackageLinkRefused for a link; any other failure ends the
+// process through FailWithSystemError with `silent`.
 int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, bool silent,
                              HeldPackage* held = nullptr);

@@ -7,6 +7,7 @@
 #include "base/Tstrings.h"
 #include "config/ReportConfigError.h"
 #include "settings/Exception.h"
+#include "system/HeldFolders.h"
 
 namespace {
 
@@ -139,7 +140,8 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
     }
 
     logit("-->Loading Config...");
-    code = LoadSequence(*working_, installFile, arguments, IsSilentInstall());
+    const bool silent = IsSilentInstall();
+    code = LoadSequence(*working_, installFile, arguments, silent);
     if (code != 0) {
         QRT_LOG_ERROR("Error occurred while importing configuration settings. Exiting installer.");
         return code;
@@ -160,9 +162,12 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
         return code;
     }
 
+    code = CheckPackageValues(silent);
+    if (code != 0) return code;
+
     logit("-->Adding CMDLINE to config...");
-    const std::string properties = MsiPropertyString(*export_);
-    if (!properties.empty()) working_->loadText(std::string(keyName(StringKey::Cmdline)) + "=" + properties);
+    code = AddPropertiesToCmdline(silent);
+    if (code != 0) return code;
 
     logit("-->Normalizing Export...");
     for (const KeyDescriptor& descriptor : descriptors_)
@@ -175,10 +180,13 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
 
 int InstallConfigData::LoadSequence(ConfigWrapper& wrapper, const std::string& installFile,
                                     const std::vector<std::string>& arguments, bool silent) {
-    int code = ImportRuntimeConfigSettings(wrapper, silent);
-    if (code == 0 && !installFile.empty()) code = ImportInstallConfigSettings(installFile, wrapper, silent);
+    // A file may bring INSTALL_SILENT itself: every later report asks again, so that an
+    // unattended run configured that way never waits on a message box.
+    int code = ImportRuntimeConfigSettings(wrapper, silent || IsSilentInstall());
+    if (code == 0 && !installFile.empty())
+        code = ImportInstallConfigSettings(installFile, wrapper, silent || IsSilentInstall());
     if (code == 0) code = ImportArgsConfigSettings(wrapper, arguments, silent);
-    if (code == 0) code = CheckParams(wrapper, silent);
+    if (code == 0) code = CheckParams(wrapper, silent || IsSilentInstall());
     return code;
 }
 
@@ -192,7 +200,7 @@ int InstallConfigData::ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool 
         return 0;
     }
     if (!ReportConfigError(code, path, silent, wrapper.errorLines()))
-        logit(tstrings::format("Runtime config file import failed with %d", code));
+        logit(tstrings::format("Runtime configuration file import failed with %d", code));
     return code;
 }
 
@@ -214,6 +222,7 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
     wrapper.allowKeysWithoutValue = true;
     std::string errors;
     std::string packageArguments;
+    bool givesMsiCmdline = false;
     int result = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -238,6 +247,7 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
             }
             packageArguments += argument + " ";
         }
+        if (descriptor->name == keyName(StringKey::MsiCmdline)) givesMsiCmdline = true;
         const std::string line = descriptor->has(KeyDescriptor::kPrefixSwitch) ? descriptor->name : argument;
         const int loaded = wrapper.loadText(line);
         if (loaded != 0 || !wrapper.has(descriptor->name)) {
@@ -248,7 +258,12 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
     }
     if (!packageArguments.empty()) {
         logit("...adding MSICMDLINE to settingsConfig");
-        wrapper.loadText(std::string(keyName(StringKey::MsiCmdline)) + "=" + packageArguments);
+        // An MSI_CMDLINE given beside the passed-through arguments reaches the package too.
+        const char* const name = keyName(StringKey::MsiCmdline);
+        std::string given;
+        if (givesMsiCmdline && wrapper.readString(name, given) == 0 && !given.empty()) given += " ";
+        else given.clear();
+        wrapper.loadText(std::string(name) + "=" + given + packageArguments);
     }
     if (result != 0) ReportConfigError(kCodeUnsupportedParameter, errors, silent || IsSilentInstall());
     return result;
@@ -274,7 +289,8 @@ int InstallConfigData::CheckParam(const KeyDescriptor& descriptor, const std::st
     }
     if (!descriptor.has(KeyDescriptor::kMustBeReadable)) return 0;
     QRT_LOG_TRACE("Checking if file is accessible for read...");
-    const HANDLE file = CreateFileA(tstrings::utf8ToAnsi(value).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    if (!tstrings::convertsWhole(value)) return settings::kReadFailed;
+    const HANDLE file = CreateFileW(tstrings::toUtf16(value).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return settings::kReadFailed;
     CloseHandle(file);
@@ -313,10 +329,6 @@ std::string InstallConfigData::GetStringSetting(StringKey key) const {
     return value;
 }
 
-std::string InstallConfigData::GetAnsiStringSetting(StringKey key) const {
-    return tstrings::utf8ToAnsi(GetStringSetting(key));
-}
-
 int InstallConfigData::GetIntSetting(IntKey key) const { return readIntOrThrow(*working_, keyName(key)); }
 
 std::string InstallConfigData::MsiPropertyString(const ConfigWrapper& wrapper) const {
@@ -324,9 +336,51 @@ std::string InstallConfigData::MsiPropertyString(const ConfigWrapper& wrapper) c
     for (const KeyDescriptor& descriptor : descriptors_) {
         std::string value;
         if (descriptor.has(KeyDescriptor::kMsiProperty) && wrapper.readString(descriptor.name, value) == 0)
-            properties += msiPropertyItem(descriptor.name, tstrings::utf8ToAnsi(value));
+            properties += msiPropertyItem(descriptor.name, value);
     }
     return properties;
+}
+
+namespace {
+
+// The keys whose values reach the package engine: the properties and the two free texts of
+// its command line.
+bool reachesPackage(const KeyDescriptor& descriptor) {
+    return descriptor.has(KeyDescriptor::kMsiProperty) || descriptor.name == keyName(StringKey::MsiCmdline) ||
+           descriptor.name == keyName(StringKey::Cmdline);
+}
+
+}  // namespace
+
+// The engine takes UTF-16: a value from a file that is not valid UTF-8 (the plain-text test
+// of the settings format is structural only) would arrive empty, so the install must not
+// start with it.
+int InstallConfigData::CheckPackageValues(bool silent) {
+    for (const KeyDescriptor& descriptor : descriptors_) {
+        std::string value;
+        if (!reachesPackage(descriptor) || working_->readString(descriptor.name, value) != 0) continue;
+        if (tstrings::convertsWhole(value)) continue;
+        QRT_LOG_ERROR(tstrings::format("The value of %s cannot be passed to the package as it stands.",
+                                       descriptor.name.c_str()));
+        ReportConfigError(kCodeUnsupportedParameter, quoted(descriptor.name), silent || IsSilentInstall());
+        return kCodeUnsupportedParameter;
+    }
+    return 0;
+}
+
+// CMDLINE in `working` becomes the property string of `export`, followed by the CMDLINE the
+// administrator gave, which must reach the package too.
+int InstallConfigData::AddPropertiesToCmdline(bool silent) {
+    const std::string properties = MsiPropertyString(*export_);
+    if (properties.empty()) return 0;
+    const char* const name = keyName(StringKey::Cmdline);
+    std::string given;
+    const bool hasGiven = working_->readString(name, given) == 0 && !given.empty();
+    const int code = working_->loadText(std::string(name) + "=" + properties + (hasGiven ? " " + given : ""));
+    if (code == 0 && working_->has(name)) return 0;
+    QRT_LOG_ERROR(tstrings::format("Loading the package properties into %s failed with %d", name, code));
+    ReportConfigError(kCodeUnsupportedParameter, quoted(name), silent || IsSilentInstall());
+    return code != 0 ? code : kCodeUnsupportedParameter;
 }
 
 int InstallConfigData::ExportConfigSettings(ConfigWrapper& wrapper, bool silent) {
@@ -355,7 +409,8 @@ void InstallConfigData::RestoreRuntimeConfig() {
 }
 
 void InstallConfigData::DeleteRuntimeConfigFile() {
-    DeleteFileW(tstrings::toUtf16(working_->getConfigPathOrThrow()).c_str());
+    // In ProgramData: a link on the way is refused (logged), never followed.
+    HeldFolders::deleteFileOnPath(working_->getConfigPathOrThrow());
 }
 
 bool InstallConfigData::ReportConfigError(int code, const std::string& text, bool silent,

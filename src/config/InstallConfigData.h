@@ -37,8 +37,8 @@ public:
     bool GetBoolSetting(BoolKey key) const;
     bool IsBoolSettingOn(BoolKey key) const;
     bool IsSilentInstall() const;
+    // The value as given, UTF-8: the package engine takes it in UTF-16, whole.
     std::string GetStringSetting(StringKey key) const;
-    std::string GetAnsiStringSetting(StringKey key) const;
     int GetIntSetting(IntKey key) const;
     std::string GetLogFilePath() const { return logFilePath_; }
     bool IsInstallerEnterprise() const;
@@ -57,7 +57,8 @@ public:
                            const std::vector<unsigned>& errorLines = {}) const;
     // The configuration as a framed list of "NAME = value" lines, in key-table order.
     std::string DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const;
-    // The package properties of `wrapper`: ` NAME="value"` for every present property key.
+    // The package properties of `wrapper`: ` NAME="value"` for every present property key,
+    // values in UTF-8 as given.
     std::string MsiPropertyString(const ConfigWrapper& wrapper) const;
 
 private:
@@ -71,6 +72,8 @@ private:
     int ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent);
     int CheckParams(ConfigWrapper& wrapper, bool silent);
     int CheckParam(const KeyDescriptor& descriptor, const std::string& value) const;
+    int CheckPackageValues(bool silent);
+    int AddPropertiesToCmdline(bool silent);
 
     HINSTANCE module_;
     settings_api api_;

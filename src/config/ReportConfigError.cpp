@@ -15,10 +15,8 @@ std::wstring truncatedTo(std::wstring text, size_t length) {
     return text;
 }
 
-// printf-style filling of a message from the string table, which only ever holds %s.
-std::wstring fill(const std::wstring& message, const std::string& first, const std::string& second) {
-    const std::string utf8 = tstrings::toUtf8(message);
-    return tstrings::toUtf16(tstrings::format(utf8.c_str(), first.c_str(), second.c_str()));
+std::wstring fill(const std::wstring& message, const std::vector<std::string>& arguments) {
+    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(message), arguments));
 }
 
 }  // namespace
@@ -37,9 +35,8 @@ bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool
         return false;
     }
     std::wstring body = stored;
-    if (message.arguments == ConfigErrorMessage::kText) body = fill(stored, text, std::string());
-    if (message.arguments == ConfigErrorMessage::kTextAndLine)
-        body = fill(stored, text, malformedLineText(errorLines));
+    if (message.arguments == ConfigErrorMessage::kText) body = fill(stored, {text});
+    if (message.arguments == ConfigErrorMessage::kTextAndLine) body = fill(stored, {text, malformedLineText(errorLines)});
     body = truncatedTo(body, kMaxText);
     logit(tstrings::toUtf8(body));
     if (!silent) {

@@ -2,12 +2,10 @@
 
 #include "base/Logger.h"
 #include "locale/Locale.h"
-#include "registry/RegKey.h"
+#include "metrics/ProductValues.h"
 
 namespace {
 const unsigned short kEnglish = 1033;
-const size_t kMaxInstallDirectory = 2047;
-const char* const kUpdatePolicyKey = "SOFTWARE\\QuorSoft\\Quor Update\\Policy";
 }  // namespace
 
 unsigned short ChooseUserInterfaceLanguage(const InstallConfigData& config) {
@@ -26,22 +24,24 @@ void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action) 
     if (langId != kEnglish) action.properties["TRANSFORMS"] = ":" + std::to_string(langId);
 }
 
-void ApplyCountryOverride(const InstallConfigData& config) {
-    if (!config.HasSetting(StringKey::CountryOverride)) return;
-    RegKey::open(RegKey::hklm(), kUpdatePolicyKey, RegKey::kWrite)
-        .setString("Country", config.GetStringSetting(StringKey::CountryOverride));
+bool ApplyCountryOverride(const InstallConfigData& config) {
+    if (!config.HasSetting(StringKey::CountryOverride)) return true;
+    const std::string country = config.GetStringSetting(StringKey::CountryOverride);
+    if (SetPolicyValue(country.c_str(), "Country")) return true;
+    logit("Could not write the policy value Country: " + country);
+    return false;
 }
 
 std::string ExtraCommandLine(const InstallConfigData& config) {
     std::string text;
-    if (config.HasSetting(StringKey::MsiCmdline)) text = config.GetAnsiStringSetting(StringKey::MsiCmdline);
-    if (config.HasSetting(StringKey::Cmdline)) text += " " + config.GetAnsiStringSetting(StringKey::Cmdline);
+    if (config.HasSetting(StringKey::MsiCmdline)) text = config.GetStringSetting(StringKey::MsiCmdline);
+    if (config.HasSetting(StringKey::Cmdline)) text += " " + config.GetStringSetting(StringKey::Cmdline);
     return text;
 }
 
+// The path validator keeps INSTALLDIR below 260 bytes, well inside the install directory's
+// 2047 characters: the value is never cut.
 std::string InstallDirectorySetting(const InstallConfigData& config) {
     if (!config.HasSetting(StringKey::InstallDir)) return std::string();
-    std::string directory = config.GetAnsiStringSetting(StringKey::InstallDir);
-    if (directory.size() > kMaxInstallDirectory) directory.resize(kMaxInstallDirectory);
-    return directory;
+    return config.GetStringSetting(StringKey::InstallDir);
 }

@@ -16,11 +16,12 @@ unsigned short ChooseUserInterfaceLanguage(const InstallConfigData& config);
 // Any language but English selects the package's language transform of that id (":1031").
 void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action);
 
-// COUNTRYOVERRIDE becomes the update policy value "Country".
-void ApplyCountryOverride(const InstallConfigData& config);
+// COUNTRYOVERRIDE becomes the update policy value "Country". A value that cannot be written
+// is logged and the run goes on without it: false.
+bool ApplyCountryOverride(const InstallConfigData& config);
 
 // MSI_CMDLINE, then a blank and CMDLINE, each when present.
 std::string ExtraCommandLine(const InstallConfigData& config);
 
-// The INSTALLDIR setting, at most 2047 characters; empty when absent.
+// The INSTALLDIR setting as given; empty when absent.
 std::string InstallDirectorySetting(const InstallConfigData& config);

@@ -23,6 +23,7 @@
 #include "msi/InstallState.h"
 #include "reinstall/ReinstallCheck.h"
 #include "resources/resource.h"
+#include "system/HeldFolders.h"
 #include "system/SysInfo.h"
 #include "wizard/CChangeFolder.h"
 #include "wizard/CSetupProgressDialog.h"
@@ -34,7 +35,11 @@ namespace {
 
 const int kConfigurationFailed = -80;
 const int kRefused = -1;
-const int kPackageResourceMissing = 1;
+const int kExitPackageMissing = 1;
+// The package or its cache folder is a junction or symbolic link: ERROR_STOPPED_ON_SYMLINK.
+const int kExitPackageLinked = static_cast<int>(HeldFolders::kLinkRefused);
+// The package the engine would open is no longer the one written.
+const int kExitPackageChanged = ERROR_FILE_INVALID;
 // Windows XP, Server 2003 and older.
 const int kLastUnsupportedOsIndex = 1;
 
@@ -43,11 +48,8 @@ std::string formatStatusFailure(const char* what, LSTATUS result) {
                             static_cast<unsigned long>(GetLastError()));
 }
 
-std::wstring formatWithVersion(const std::wstring& pattern, const wchar_t* version) {
-    std::wstring text = pattern;
-    const size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, version);
-    return text;
+std::wstring formatWithVersion(const std::wstring& pattern, const char* version) {
+    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(pattern), {version}));
 }
 
 }  // namespace
@@ -183,18 +185,29 @@ void OfflineRun::warnOnUnsupportedWindows() const {
     if (SysInfo::getOsIndex() > kLastUnsupportedOsIndex) return;
     if (!silent_)
         MessageBoxW(nullptr,
-                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), L"8").c_str(),
+                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), "8").c_str(),
                     StringResource(IDS_WARNING_CAPTION, instance_).wide().c_str(),
                     MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     logit("This is an unsupported operationg system.");
 }
 
 bool OfflineRun::extractPackage() {
-    action_.packagePath = PrepareMsiCachePath(is64Bit_);
+    // A folder that cannot be made shows when the package is written; a link ends the run.
+    const DWORD prepared =
+        CacheFolders::forCurrentUser().prepareMsiCache(is64Bit_, packageFolders_, action_.packagePath);
     action_.logPath = config_->GetLogFilePath();
     logit("Wrapper: Extract MSI ...");
-    if (ExtractInstallerResource(instance_, IDR_RUNTIME_PACKAGE, action_.packagePath, silent_, &package_) == 0) {
-        exitCode_ = kPackageResourceMissing;
+    const int extracted = prepared == HeldFolders::kLinkRefused
+                              ? static_cast<int>(kPackageLinkRefused)
+                              : ExtractInstallerResource(instance_, IDR_RUNTIME_PACKAGE, action_.packagePath, silent_,
+                                                         &package_);
+    if (extracted == kPackageLinkRefused) {
+        logit("The package cache " + action_.packagePath + " is reached through a link. Exit install");
+        exitCode_ = kExitPackageLinked;
+        return false;
+    }
+    if (extracted == 0) {
+        exitCode_ = kExitPackageMissing;
         return false;
     }
     // The online options document is fetched here once the network side of the run exists.
@@ -227,6 +240,7 @@ bool OfflineRun::runWizard() {
 
 void OfflineRun::endCancelled(const char* message) {
     package_.release();
+    packageFolders_.release();
     CloseInstallFlag();
     cleanUpOwed_ = false;
     cancelled_ = true;
@@ -316,7 +330,7 @@ void OfflineRun::chooseSecurityText() {
 // The package may ask for a second pass through "InstallStatus"; a run that skipped it would
 // report an install as done that the package itself declared unfinished, silent or not.
 void OfflineRun::executeWithReinstallRetry() {
-    verifyHeldPackage();
+    if (!verifyHeldPackage()) return;
     exitCode_ = ExecCommand(action_);
     std::string status;
     if (!GetProductValue("InstallStatus", status) || status != "reinstall") return;
@@ -328,27 +342,31 @@ void OfflineRun::executeWithReinstallRetry() {
     }
     statusError_ = extendedError_ = 0;
     SetInstallStatus(nullptr);
-    verifyHeldPackage();
+    if (!verifyHeldPackage()) return;
     exitCode_ = ExecCommand(action_);
 }
 
 // The engine opens the package by its path: make sure that path still names the file written
-// and held, not one put in its place through a renamed folder.
-void OfflineRun::verifyHeldPackage() const {
-    if (package_.isStillAtPath()) return;
-    SetLastError(ERROR_FILE_INVALID);
-    FailWithSystemError("Installer : Wrapper.VerifyPackage " + action_.packagePath, silent_);
+// and held, not one put in its place through a renamed folder or a link. When it does not, the
+// install does not run and the run ends as a failed install, with its clean-up: the runtime
+// configuration is restored and the registry markers are removed.
+bool OfflineRun::verifyHeldPackage() {
+    if (package_.isStillAtPath()) return true;
+    logit(describeSystemFailure("Installer : Wrapper.VerifyPackage " + action_.packagePath, kExitPackageChanged));
+    exitCode_ = kExitPackageChanged;
+    return false;
 }
 
 void OfflineRun::afterInstall() {
     package_.release();
+    packageFolders_.release();
     RemoveStrayRuntimeLaunchers();
     if (exitCode_ != 0) {
         config_->RestoreRuntimeConfig();
         recordFailedInstallStatus();
     } else {
-        autoUpdateResult_ = PrepareAndInstallAutoUpdate(instance_, oemUpdate_,
-                                                        config_->GetBoolSetting(BoolKey::AutoUpdate), silent_);
+        autoUpdateResult_ =
+            PrepareAndInstallAutoUpdate(instance_, oemUpdate_, config_->GetBoolSetting(BoolKey::AutoUpdate));
         logit("Auto update result: " + std::to_string(autoUpdateResult_));
     }
     // Every run goes on with its metrics report once that joins the run.
@@ -356,16 +374,12 @@ void OfflineRun::afterInstall() {
 }
 
 void OfflineRun::recordFailedInstallStatus() {
-    DWORD error = 0, extended = 0;
-    const LSTATUS read = GetMSIStatus(&error, &extended);
-    if (read != ERROR_SUCCESS) {
-        logit(formatStatusFailure("GetMSIStatus() failed.", read));
-    } else {
-        statusError_ = error;
-        extendedError_ = extended;
-        logit("Package status error: " + std::to_string(statusError_) +
-              ", extended error: " + std::to_string(extendedError_));
-    }
+    // Read straight into the run's values: when the package left only one of them, the one
+    // read still goes to the report.
+    const LSTATUS read = GetMSIStatus(&statusError_, &extendedError_);
+    if (read != ERROR_SUCCESS) logit(formatStatusFailure("GetMSIStatus() failed.", read));
+    logit("Package status error: " + std::to_string(statusError_) + ", extended error: " +
+          std::to_string(extendedError_));
     const LSTATUS cleared = ClearMSIStatus();
     if (cleared != ERROR_SUCCESS) logit(formatStatusFailure("ClearMSIStatus() after get failed.", cleared));
 }
@@ -373,6 +387,7 @@ void OfflineRun::recordFailedInstallStatus() {
 void OfflineRun::cleanUp() {
     cleanUpOwed_ = false;
     package_.release();
+    packageFolders_.release();
     RemoveSilentInstallMarker();
     SetInstallStatus(nullptr);
     SetPolicyValue(nullptr, "VisitorId");

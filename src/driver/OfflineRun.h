@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cache/HeldPackage.h"
+#include "system/HeldFolders.h"
 #include "msi/InstallAction.h"
 #include "msi/InstallCallback.h"
 
@@ -49,7 +50,7 @@ private:
     void recordFailedInstallStatus();
     void cleanUp();
     void cleanUpAfterException();
-    void verifyHeldPackage() const;
+    bool verifyHeldPackage();
 
     HINSTANCE instance_;
     int exitCode_ = 1;
@@ -57,6 +58,9 @@ private:
     msi::InstallAction action_;
     InstallCallback callback_;
     std::unique_ptr<InstallConfigData> config_;
+    // The package's cache folders and the package, held from the write to the end of the
+    // install.
+    HeldFolders packageFolders_;
     HeldPackage package_;
 
     bool is64Bit_ = false;

@@ -19,6 +19,9 @@ public:
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
+    // The system mutex, for checks that the handle lives as long as a lock needs it.
+    HANDLE nativeHandle() const { return impl; }
+
 private:
     static constexpr uint32_t kHeld = 0x87654321u;
     static constexpr uint32_t kOrphaned = 0x12345678u;

@@ -63,27 +63,29 @@ Thread Thread::start(Runnable* runnable, bool ownRunnable) {
         if (ownRunnable) delete runnable;
         QRT_THROW(PlatformError(code));
     }
+    // The new thread closes its own handle when it ends; the caller's copy keeps the thread
+    // object, and with it the id, from going before the caller lets it go.
+    HANDLE waitable = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(handle), GetCurrentProcess(), &waitable,
+                         SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0))
+        waitable = nullptr;
+    const DWORD duplicateError = GetLastError();
     Mutex::Lock lock(conditional);
     data.handle = reinterpret_cast<HANDLE>(handle);
     conditional.notify(true);
     while (data.handle != nullptr) conditional.wait(lock);
-    return Thread(id);
+    // Reported only after the handover: the new thread waits for its start data either way.
+    if (waitable == nullptr) QRT_THROW(PlatformError(duplicateError));
+    return Thread(id, std::shared_ptr<void>(waitable, closeKernelHandle));
 }
 
 Thread Thread::getCurrent() { return Thread(GetCurrentThreadId()); }
 
 void Thread::join() const {
-    ScopedHandle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id_));
-    if (!thread) {
-        if (GetLastError() == ERROR_INVALID_PARAMETER) return;  // ended already
-        QRT_THROW_IPC_LAST_ERROR();
-    }
-    // The join has no time limit: it waits in slices and checks the exit code between them.
+    if (!handle_) return;
+    // The join has no time limit; it waits in slices of the same length as before.
     for (;;) {
-        DWORD exitCode = 0;
-        if (!GetExitCodeThread(thread.get(), &exitCode)) QRT_THROW_IPC_LAST_ERROR();
-        if (exitCode != STILL_ACTIVE) return;
-        const DWORD result = WaitForSingleObject(thread.get(), kJoinSliceMilliseconds);
+        const DWORD result = WaitForSingleObject(handle_.get(), kJoinSliceMilliseconds);
         if (result == WAIT_FAILED) QRT_THROW_IPC_LAST_ERROR();
         if (result != WAIT_TIMEOUT) return;
     }

@@ -34,9 +34,10 @@ struct CallbackTrigger {
 }  // namespace
 
 InstallState::InstallState(const InstallAction& action)
-    : previousUiLevel_(MsiSetInternalUI(static_cast<INSTALLUILEVEL>(action.uiLevel), nullptr)) {
-    if (!action.logPath.empty()) MsiEnableLogA(kVerboseLog, tstrings::utf8ToAnsi(action.logPath).c_str(), 0);
-    else MsiEnableLogA(0, nullptr, 0);
+    : logPath_(tstrings::toUtf16Whole(action.logPath)),
+      previousUiLevel_(MsiSetInternalUI(static_cast<INSTALLUILEVEL>(action.uiLevel), nullptr)) {
+    if (!logPath_.empty()) MsiEnableLogW(kVerboseLog, logPath_.c_str(), 0);
+    else MsiEnableLogW(0, nullptr, 0);
     if (action.callback) {
         MsiSetExternalUIW(&CallbackTrigger::adapter, 0xFFFFFFFF, action.callback);
         handlerInstalled_ = true;
@@ -45,13 +46,15 @@ InstallState::InstallState(const InstallAction& action)
 
 InstallState::~InstallState() {
     if (handlerInstalled_) MsiSetExternalUIW(nullptr, 0, nullptr);
-    MsiEnableLogA(0, nullptr, 0);
+    MsiEnableLogW(0, nullptr, 0);
     MsiSetInternalUI(static_cast<INSTALLUILEVEL>(previousUiLevel_), nullptr);
 }
 
 void execute(const InstallAction& action, const std::string& commandLine) {
-    const UINT result = MsiInstallProductA(tstrings::utf8ToAnsi(action.packagePath).c_str(),
-                                           tstrings::utf8ToAnsi(commandLine).c_str());
+    // The wide entry point takes every character as given; the narrow one would pass the
+    // text through the ANSI code page and lose what it cannot represent.
+    const UINT result = MsiInstallProductW(tstrings::toUtf16Whole(action.packagePath).c_str(),
+                                           tstrings::toUtf16Whole(commandLine).c_str());
     if (result == ERROR_SUCCESS) return;
     throwVekError(Error(result, "MsiInstallProduct(" + action.packagePath + ", " + commandLine + ") failed"),
                   SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "msi::action<class msi::install>::execute"});

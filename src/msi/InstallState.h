@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "msi/InstallAction.h"
 
 namespace msi {
@@ -15,6 +17,9 @@ public:
     InstallState& operator=(const InstallState&) = delete;
 
 private:
+    // Converted before anything is changed, so that a path that cannot be passed on fails
+    // the install with the engine's settings untouched.
+    std::wstring logPath_;
     int previousUiLevel_;
     bool handlerInstalled_ = false;
 };

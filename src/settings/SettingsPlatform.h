@@ -38,6 +38,9 @@ void createNewFile(const settings_impl::ConfigPath& path, const std::string& tex
 // administrators full access, the Domain Users group of the account domain of the process's
 // user and everyone read access. 304 when the group cannot be worked out.
 std::wstring newFileRights();
+// The same rights for `user` (a PSID): a user of no account domain, such as LocalSystem under
+// which deployment tools run the installer, gets no Domain Users entry.
+std::wstring fileRightsFor(void* user);
 #endif
 
 }  // namespace settings_platform

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "settings/ConfigPath.h"
 #include "settings/Exception.h"
 #include "settings/SettingsPlatform.h"
+#include "system/FileUtils.h"
+#include "system/HeldFolders.h"
 
 namespace settings_platform {
 namespace {
@@ -66,8 +69,8 @@ private:
     int descriptor_;
 };
 
-// The string form of the Domain Users group of the account domain of the process's user.
-std::wstring accountDomainUsersSid() {
+// The process's user, as the token names it.
+std::vector<BYTE> processUser() {
     HANDLE rawToken = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken))
         failWithLastError("OpenProcessToken", settings::kInvalidValue);
@@ -77,8 +80,26 @@ std::wstring accountDomainUsersSid() {
     std::vector<BYTE> userBuffer(size ? size : 1);
     if (!GetTokenInformation(token.get(), TokenUser, userBuffer.data(), size, &size))
         failWithLastError("GetTokenInformation", settings::kInvalidValue);
-    const PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer.data())->User.Sid;
+    return userBuffer;
+}
 
+// Accounts of a domain (or of the machine's own account database) have SIDs of the form
+// S-1-5-21-a-b-c-RID; LocalSystem (S-1-5-18) and the other built-in accounts have none.
+bool hasAccountDomain(PSID user) {
+    static const SID_IDENTIFIER_AUTHORITY kNtAuthority = SECURITY_NT_AUTHORITY;
+    const SID_IDENTIFIER_AUTHORITY* authority = GetSidIdentifierAuthority(user);
+    return std::memcmp(authority->Value, kNtAuthority.Value, sizeof(kNtAuthority.Value)) == 0 &&
+           *GetSidSubAuthorityCount(user) >= 4 && *GetSidSubAuthority(user, 0) == SECURITY_NT_NON_UNIQUE;
+}
+
+// The string form of the Domain Users group of the user's account domain; empty when the user
+// belongs to no account domain.
+std::wstring accountDomainUsersSid(PSID user) {
+    if (!IsValidSid(user)) {
+        SetLastError(ERROR_INVALID_SID);
+        failWithLastError("IsValidSid", settings::kInvalidValue);
+    }
+    if (!hasAccountDomain(user)) return std::wstring();
     BYTE domain[SECURITY_MAX_SID_SIZE];
     DWORD domainSize = sizeof(domain);
     if (!GetWindowsAccountDomainSid(user, domain, &domainSize))
@@ -92,6 +113,17 @@ std::wstring accountDomainUsersSid() {
     const LocalMemory<wchar_t> text(rawText);
     return std::wstring(text.get());
 }
+
+// The runtime configuration file lives in ProgramData, where ordinary users may create folders:
+// no folder on its path may be a link (see HeldFolders). Holds the folders of `path` from the
+// root of its drive down to the one named by `folder`; a link there is refused with code 311.
+DWORD holdFolders(const std::string& folder, HeldFolders& folders) {
+    const DWORD held = folders.holdPath(tstrings::replaceAll(folder, "/", "\\"));
+    if (held == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    return held;
+}
+
+std::string folderOf(const settings_impl::ConfigPath& path) { return FileUtils::dirname(path.text()); }
 
 }  // namespace
 
@@ -135,11 +167,27 @@ bool pathExists(const settings_impl::ConfigPath& path) {
 }
 
 void createFolder(const settings_impl::ConfigPath& path) {
-    if (CreateDirectoryW(path.wideText().c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return;
+    // Created in its held parent, so that nothing is made where a link in the path points.
+    HeldFolders folders;
+    DWORD result = holdFolders(folderOf(path), folders);
+    if (result == ERROR_SUCCESS) result = folders.holdSub(FileUtils::basename(path.text()), true);
+    if (result == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    if (result == ERROR_SUCCESS) return;
+    SetLastError(result);
     failWithLastError("CreateDirectoryW", settings::kPathInvalid);
 }
 
 bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    HeldFolders folders;
+    if (holdFolders(folderOf(path), folders) != ERROR_SUCCESS) return false;
+    // Kept open, without delete sharing, while the file is rewritten by its name: the file that
+    // was checked cannot be swapped for a link meanwhile.
+    DWORD error = ERROR_SUCCESS;
+    const AutoFileHandle checked = folders.openFile(FileUtils::basename(path.text()), 0,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr, error);
+    if (error == HeldFolders::kLinkRefused) QRT_THROW(settings::Exception(settings::kPathInvalid));
+    if (!checked) return false;
     FILE* reading = _wfopen(path.wideText().c_str(), L"rt");
     if (!reading) return false;
     // The stream is reused for writing so the file itself, and with it its rights, stays.
@@ -151,9 +199,23 @@ bool rewriteExistingFile(const settings_impl::ConfigPath& path, const std::strin
     return true;
 }
 
-std::wstring newFileRights() { return L"D:(A;;FA;;;BA)(A;;FR;;;" + accountDomainUsersSid() + L")(A;;FR;;;WD)"; }
+std::wstring fileRightsFor(PSID user) {
+    const std::wstring domainUsers = accountDomainUsersSid(user);
+    // Without an account domain there is no Domain Users group; everyone reads anyway.
+    const std::wstring domainEntry = domainUsers.empty() ? std::wstring() : L"(A;;FR;;;" + domainUsers + L")";
+    return L"D:(A;;FA;;;BA)" + domainEntry + L"(A;;FR;;;WD)";
+}
+
+std::wstring newFileRights() {
+    const std::vector<BYTE> user = processUser();
+    return fileRightsFor(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+}
 
 void createNewFile(const settings_impl::ConfigPath& path, const std::string& text) {
+    // A new file is never created through a link in its own place; its folders are held.
+    HeldFolders folders;
+    if (holdFolders(folderOf(path), folders) != ERROR_SUCCESS)
+        failWithLastError("CreateFileW", settings::kInvalidValue);
     const std::wstring rights = newFileRights();
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(rights.c_str(), SDDL_REVISION_1, &rawDescriptor,

@@ -10,6 +10,7 @@
 #include "ComScope.h"
 #include "Executor.h"
 #include "FileUtils.h"
+#include "HeldFolders.h"
 #include "SysInfo.h"
 #include "base/Logger.h"
 #include "base/ScopeTracer.h"
@@ -57,14 +58,13 @@ HRESULT CreateShortCutItem(const std::string& application, const std::string& ar
     return result;
 }
 
-// The folder the temporary shortcut goes in, created; throws std::runtime_error when the
-// common application-data folder is unknown.
-std::string makeShortcutFolder() {
-    std::string folder = FileUtils::join(SysInfo::getCommonAppDataDir(), "Ostrane");
-    FileUtils::createFolder(folder);
-    folder = FileUtils::join(folder, "tmpinstall");
-    FileUtils::createFolder(folder);
-    return folder;
+const char* const kShortcutName = "quortmp.lnk";
+
+// The folder the temporary shortcut goes in, created and held: ProgramData lets ordinary users
+// create folders, and none on the way may be a link (HeldFolders). Throws std::runtime_error
+// when the common application-data folder is unknown.
+DWORD holdShortcutFolder(HeldFolders& folders) {
+    return folders.hold(SysInfo::getCommonAppDataDir(), {"Ostrane", "tmpinstall"}, true);
 }
 
 }  // namespace
@@ -77,21 +77,39 @@ DWORD Executor::ExecProcessAsDesktopUser(const std::string& application, const s
         return kBadApplicationPath;
     }
 
-    std::string folder;
+    HeldFolders folders;
+    DWORD held = ERROR_SUCCESS;
     std::string shellProgram;
     try {
         shellProgram = FileUtils::join(SysInfo::isWow64() ? SysInfo::getSystem32Dir() : SysInfo::getWindowsDir(),
                                        "explorer.exe ");
-        folder = makeShortcutFolder();
+        held = holdShortcutFolder(folders);
     } catch (const std::runtime_error& error) {
         QRT_LOG_ERROR("ExecProcessAsDesktopUser: " << error.what());
         return ERROR_PATH_NOT_FOUND;
     }
-    const std::string shortcutPath = FileUtils::join(folder, "quortmp.lnk");
+    if (held != ERROR_SUCCESS) {
+        QRT_LOG_ERROR("ExecProcessAsDesktopUser: no shortcut folder at " << folders.path() << ": "
+                                                                        << systemErrorText(held));
+        return held;
+    }
+    const std::string folder = folders.path();
+    const std::string shortcutPath = FileUtils::join(folder, kShortcutName);
+    // The shell writes the shortcut by its name: the name is checked first and kept open
+    // (attributes only, without delete sharing), so it cannot become a link meanwhile.
+    DWORD checkedError = ERROR_SUCCESS;
+    AutoFileHandle checked = folders.openFile(kShortcutName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr, checkedError);
+    if (!checked) {
+        QRT_LOG_ERROR("ExecProcessAsDesktopUser: cannot create " << shortcutPath << ": " << systemErrorText(checkedError));
+        return checkedError;
+    }
 
     const HRESULT saved = CreateShortCutItem(appPath, arguments, shortcutPath);
+    checked.reset();
     if (FAILED(saved)) {
         QRT_LOG_ERROR("ExecProcessAsDesktopUser failed to create temporary shortcut with " << comErrorText(saved));
+        folders.deleteFile(kShortcutName);
         return static_cast<DWORD>(saved);
     }
 
@@ -105,7 +123,8 @@ DWORD Executor::ExecProcessAsDesktopUser(const std::string& application, const s
         result = shell.finishExecution();
     }
 
-    DeleteFileW(tstrings::toUtf16(shortcutPath).c_str());
+    folders.deleteFile(kShortcutName);
+    folders.release();
     RemoveDirectoryW(tstrings::toUtf16(folder).c_str());
     return result;
 }

@@ -13,6 +13,11 @@ std::string FileUtils::basename(const std::string& path) {
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 
+std::string FileUtils::dirname(const std::string& path) {
+    const size_t last = path.find_last_of(kSeparators);
+    return last == std::string::npos ? std::string() : path.substr(0, last);
+}
+
 std::string FileUtils::stripTrailingSeparators(const std::string& path) {
     const size_t last = path.find_last_not_of(kSeparators);
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);

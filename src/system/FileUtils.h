@@ -12,6 +12,8 @@ public:
 
     // The part after the last separator; the whole path when there is none.
     static std::string basename(const std::string& path);
+    // The part before the last separator; empty when there is none.
+    static std::string dirname(const std::string& path);
     // a without trailing separators + "\" + b without one leading separator; a when b is
     // empty, b when a is empty.
     static std::string join(const std::string& a, const std::string& b);

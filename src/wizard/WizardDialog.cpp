@@ -23,11 +23,9 @@ std::wstring className(HWND window) {
     return name;
 }
 
-// The message texts are never used as format strings: the placeholder is replaced as text.
-std::wstring withVersion(std::wstring text) {
-    const size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, tstrings::toUtf16(ThisBuild::kVersion));
-    return text;
+// The message texts are never used as format strings: the placeholder is filled as text.
+std::wstring withVersion(const std::wstring& text) {
+    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(text), {ThisBuild::kVersion}));
 }
 
 }  // namespace

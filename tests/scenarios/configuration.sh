@@ -34,6 +34,17 @@ wait_installer
 check "malformed file names file and line 5" grep -qF 'Configuration file C:\cfg\install.cfg is malformed in line 5.' <<<"$box"
 check "malformed file ends with -80" test "$EXIT_CODE" = -80
 
+# An install configuration file that makes the run silent silences the checks of the keys it
+# brings: the refusal is logged, no box waits for an answer.
+printf 'INSTALL_SILENT=Enable\nUSAGETRACKER_CFG=C:\\u.cfg\n' >"$PREFIX/drive_c/cfg/silent.cfg"
+rm -f "$log"
+start_installer 'INSTALLCFG=C:\cfg\silent.cfg'
+box=$(ui press "Quor Installation Not Completed" OK 5000 || true)
+wait_installer
+check "a file that makes the run silent shows no box" test -z "$(grep '^caption:' <<<"$box")"
+check "its refused key ends with -80" test "$EXIT_CODE" = -80
+check "the refusal is logged" grep -qF 'CheckParams(USAGETRACKER_CFG) failed with 3090' <<<"$(records)"
+
 # The test switch shows the message of its code and ends with 0.
 start_installer TEST_CONFIG_FILE_ERRORS=304
 box=$(ui press "Quor Installation Not Completed" OK)

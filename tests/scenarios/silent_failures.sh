@@ -34,15 +34,22 @@ check "InstallStatus is deleted" test -z "$(reg_query 64 "$product_key" InstallS
 check "the exit code is logged" grep -qxF "Wrapper exit code: 1" <<<"$(log_records)"
 
 # The disk fills up while the package is written: the system error is the exit code, the
-# message is logged, and no box waits for an answer.
+# message is logged, and no box waits for an answer. The user's AppData is a file system too
+# small for the package: a link to /dev/full would be refused as a link, and so would a mount
+# point on the installer's own folders (it is a reparse point too).
 use_fresh_prefix
-cache_folder="$(user_data_folder)/Kiv/Quor/qrt1.8.0_51_x64"
-mkdir -p "$cache_folder"
-ln -s /dev/full "$cache_folder/qrt1.8.0_51.msi"
-run_installer /s
-check "a full disk ends with 112" test "$EXIT_CODE" = 112
-check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
-check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+app_data="$(dirname "$(user_data_folder)")"
+if mount -t tmpfs -o size=8k tmpfs "$app_data" 2>/dev/null; then
+  mkdir -p "$(user_data_folder)"
+  run_installer /s
+  umount -l "$app_data"
+  check "a full disk ends with 112" test "$EXIT_CODE" = 112
+  check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
+  check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+else
+  # Mounting needs root with the right to mount; without it this case cannot be set up here.
+  echo "SKIPPED: a full disk needs a small file system mounted on the cache folder (root with mount rights)"
+fi
 
 # A package that fails: its code is the exit code, the runtime configuration file is put back
 # as it was, and the status values the package left are read and cleared.
@@ -59,6 +66,14 @@ check "the new setting is gone again" bash -c "! grep -q WEB_ANALYTICS '$runtime
 check "the status values are recorded" grep -qxF "Package status error: 1603, extended error: 2203" <<<"$(log_records)"
 check "the status values are cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
 check "nothing is installed" test -z "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
+
+# A package that leaves only "MSIStatusError": the value read is kept for the report.
+use_fresh_prefix
+run_installer /s 'MSI_CMDLINE=QRT_TEST_FAIL=1 QRT_TEST_NO_EXTENDED_STATUS=1'
+check "a failing package ends with an error" test -n "$EXIT_CODE" -a "$EXIT_CODE" != 0
+check "the missing extended value is logged" grep -qxF "Could not get MSIStatusExtendedError registry value." <<<"$(log_records)"
+check "the status value read is kept" grep -qxF "Package status error: 1603, extended error: 0" <<<"$(log_records)"
+check "the status value is cleared" test -z "$(reg_query 64 "$product_key" MSIStatusError)"
 
 # The runtime configuration file cannot be written: nothing is installed, and the run does
 # not end as a success.

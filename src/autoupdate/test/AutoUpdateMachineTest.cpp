@@ -9,6 +9,7 @@
 #include "au/Config.h"
 #include "au/RegData.h"
 #include "cache/CacheFolders.h"
+#include "system/HeldFolders.h"
 #include "system/test/LogTail.h"
 
 namespace {
@@ -210,15 +211,19 @@ TEST_F(AutoUpdateInstall, CacheFoldersThatCannotBeCreatedAreReported) {
     for (const auto& c : cases) {
         LogTail log;
         std::string package = "unchanged";
-        EXPECT_FALSE(PrepareAutoUpdateCache(c.root, package)) << c.root;
+        HeldFolders folders;
+        EXPECT_FALSE(PrepareAutoUpdateCache(c.root, folders, package)) << c.root;
+        EXPECT_FALSE(folders.isHeld()) << c.root;
         EXPECT_EQ(package, "unchanged");
         EXPECT_THAT(log.text(), HasSubstr(c.message)) << c.root;
     }
     std::string package;
     TempFolder fresh;
-    ASSERT_TRUE(PrepareAutoUpdateCache(fresh.path(), package));
+    HeldFolders folders;
+    ASSERT_TRUE(PrepareAutoUpdateCache(fresh.path(), folders, package));
     EXPECT_EQ(package, fresh.path() + "\\Ostrane\\Quor\\AU\\au.msi");
-    ASSERT_TRUE(PrepareAutoUpdateCache(fresh.path(), package)) << "existing folders are fine";
+    HeldFolders again;
+    ASSERT_TRUE(PrepareAutoUpdateCache(fresh.path(), again, package)) << "existing and held folders are fine";
 }
 
 TEST_F(AutoUpdateInstall, TheSchedulerRunValueIsCreatedWhenMissingAndOtherwiseKept) {

@@ -64,6 +64,26 @@ TEST(TstringsCompare, CaseModes) {
     EXPECT_EQ(tstrings::toLower("MiXeD 123"), "mixed 123");
 }
 
+TEST(TstringsFillPlaceholders, TreatsMessagesAsTextNotFormats) {
+    using Args = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Args arguments;
+        const char* filled;
+    } cases[] = {
+        {"Unable to open file %s.", {"C:\\x.cfg"}, "Unable to open file C:\\x.cfg."},
+        {"File %s, line %s", {"a", "5"}, "File a, line 5"},
+        {"File %s, line %s", {"a"}, "File a, line "},           // missing arguments are empty
+        {"No placeholder", {"unused"}, "No placeholder"},
+        {"100% sure, %d, %n, %", {"x"}, "100% sure, %d, %n, %"},  // stray % stays, reads nothing
+        {"50%% of %s", {"it"}, "50% of it"},
+        {"%s and %s", {"%s", "100%%"}, "%s and 100%%"},         // arguments are not searched again
+        {"Gr\xC3\xBC\xC3\x9F %s", {"Z\xC3\xBCrich"}, "Gr\xC3\xBC\xC3\x9F Z\xC3\xBCrich"},
+        {"", {"x"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tstrings::fillPlaceholders(c.text, c.arguments), c.filled) << c.text;
+}
+
 TEST(TstringsToText, SignedAndUnsigned) {
     EXPECT_EQ(tstrings::toText(int32_t(-80)), "-80");
     EXPECT_EQ(tstrings::toText(uint32_t(4294967295u)), "4294967295");

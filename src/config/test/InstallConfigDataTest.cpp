@@ -7,6 +7,7 @@
 
 #include "config/InstallConfigData.h"
 #include "settings/Exception.h"
+#include "system/test/LogTail.h"
 
 // Runs in a throw-away Wine prefix: the runtime configuration file lives at a fixed place.
 namespace {
@@ -116,6 +117,13 @@ TEST_F(InstallConfigDataTest, MalformedInstallFileStopsTheLoad) {
     EXPECT_EQ(config.working().errorLines(), std::vector<unsigned>{4});
 }
 
+TEST_F(InstallConfigDataTest, MalformedRuntimeFileStopsTheLoadAndIsLogged) {
+    writeFile(runtimeFile(), "EULA=Enable\nFOO=1\n");
+    LogTail log;
+    EXPECT_EQ(load({"/s"}), 313);
+    EXPECT_THAT(log.text(), HasSubstr("Runtime configuration file import failed with 313"));
+}
+
 TEST_F(InstallConfigDataTest, KeyWithoutValueInTheInstallFileFailsTheExportLoadQuietly) {
     writeFile("C:\\qrt-config-test\\install.cfg", "STATIC\n");
     EXPECT_EQ(load({"INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 313);
@@ -140,6 +148,57 @@ TEST_F(InstallConfigDataTest, PackagePropertiesFromTheExportConfiguration) {
     ASSERT_EQ(load({"/s", "INSTALLDIR=C:\\Q", "STATIC=Enable", "/installmethod=a\"b"}), 0);
     // Key-table order: the enumerated keys come first.
     EXPECT_EQ(working("CMDLINE"), "STATIC=\"Enable\" INSTALLDIR=\"C:\\Q\" /installmethod=\"a\"\"b\"");
+}
+
+// Values reach the package's texts as the administrator wrote them, UTF-8 inside, whatever
+// other keys come with them.
+TEST_F(InstallConfigDataTest, PackageTextsKeepEveryCharacterAndEveryGivenText) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* cmdline;
+        const char* msiCmdline;
+    } cases[] = {
+        {{"/s", "INSTALLDIR=C:\\Z\xC3\xBCrich\\Q", "SPONSORS=Disable"},
+         "SPONSORS=\"Disable\" INSTALLDIR=\"C:\\Z\xC3\xBCrich\\Q\"", "<absent>"},
+        {{"/s", "/installmethod=Gr\xC3\xBC\xC3\x9F" "e \"\xE2\x82\xAC\" \xE6\x97\xA5"},
+         "/installmethod=\"Gr\xC3\xBC\xC3\x9F" "e \"\"\xE2\x82\xAC\"\" \xE6\x97\xA5\"", "<absent>"},
+        // A CMDLINE of the administrator's follows the properties instead of giving way to them.
+        {{"/s", "STATIC=1", "CMDLINE=QRT_TEST_PROPERTY=\xC3\xA9t\xC3\xA9"},
+         "STATIC=\"1\" QRT_TEST_PROPERTY=\xC3\xA9t\xC3\xA9", "<absent>"},
+        {{"/s", "CMDLINE=A=\xC3\xBC"}, "A=\xC3\xBC", "<absent>"},
+        // So does an MSI_CMDLINE given beside arguments that are passed through.
+        {{"/s", "MSI_CMDLINE=B=\xC3\xB6", "/qn", "REBOOT=ReallySuppress"}, "<absent>",
+         "B=\xC3\xB6 /qn REBOOT=ReallySuppress"},
+        {{"/s", "/qn", "MSI_CMDLINE=B=\xC3\xB6"}, "<absent>", "B=\xC3\xB6 /qn"},
+    };
+    for (const auto& c : cases) {
+        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        std::vector<std::string> all = c.arguments;
+        all.insert(all.begin(), "C:\\qrtoffline.exe");
+        ASSERT_EQ(fresh.LoadConfigSettings(all), 0) << all[2];
+        std::string value;
+        EXPECT_EQ(fresh.working().readString("CMDLINE", value) == 0 ? value : "<absent>", c.cmdline) << all[2];
+        EXPECT_EQ(fresh.working().readString("MSI_CMDLINE", value) == 0 ? value : "<absent>", c.msiCmdline) << all[2];
+    }
+}
+
+// The settings format checks UTF-8 structure only: such a value from a file would reach the
+// engine empty or cut short, so the load fails naming the key.
+TEST_F(InstallConfigDataTest, ValuesThePackageCannotTakeFailTheLoad) {
+    const struct {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"/installmethod", "a\xED\xA0\x80"},         // an encoded surrogate
+        {"CMDLINE", "X=\xF8\x88\x80\x80\x80"},       // a five-byte form
+    };
+    for (const auto& c : cases) {
+        writeFile("C:\\qrt-config-test\\install.cfg", std::string(c.key) + "=" + c.value + "\n");
+        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        LogTail log;
+        EXPECT_EQ(fresh.LoadConfigSettings({"x", "/s", "INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 3090) << c.key;
+        EXPECT_THAT(log.text(), HasSubstr(std::string("The value of ") + c.key + " cannot be passed to the package"));
+    }
 }
 
 TEST_F(InstallConfigDataTest, ExportWritesOnlyExportedKeysAndRestoreRemovesIt) {

@@ -2,9 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 
+#include "ThreadTestUtil.h"
 #include "ipc/Mutex.h"
 #include "ipc/Runnable.h"
 #include "ipc/Thread.h"
@@ -66,20 +71,48 @@ TEST(Mutex, UnlockOfAnOuterLockIsRefused) {
     EXPECT_THROW(ipc::Mutex::Unlock unlock(outer), std::logic_error);  // "&l.state == l.m.state"
 }
 
-// The lock that outlives its Mutex must not touch the Mutex again: it releases the system mutex
-// and the outermost such lock closes the handle. (The handle count that would show the close is
-// not reported by Wine, so these runs show a clean end, also with nested locks.)
+bool isOpen(HANDLE handle) {
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+// Whether another thread finds the system mutex taken (it cannot get it at once).
+bool takenForOtherThreads(HANDLE handle) {
+    std::atomic<DWORD> result{WAIT_FAILED};
+    ipctest::FunctionRunnable probe([handle, &result] {
+        const DWORD waited = WaitForSingleObject(handle, 0);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(handle);
+        result = waited;
+    });
+    ipc::Thread::start(&probe, false).join();
+    return result == WAIT_TIMEOUT;
+}
+
+// The lock that outlives its Mutex must not touch the Mutex again: it keeps the system mutex
+// held until it ends, and the outermost such lock releases and closes the handle. The Mutex lives
+// in a buffer that is scribbled over once it is destroyed, so a lock that still wrote into it
+// would show.
 TEST(Mutex, DestroyedUnderALockLeavesTheHandleToTheLock) {
-    for (int round = 0; round < 100; ++round) {
-        std::unique_ptr<ipc::Mutex> mutex(new ipc::Mutex);
-        ipc::Mutex::Lock outer(*mutex);
+    for (const bool nested : {false, true}) {
+        alignas(ipc::Mutex) unsigned char storage[sizeof(ipc::Mutex)];
+        ipc::Mutex* mutex = new (storage) ipc::Mutex;
+        const HANDLE handle = mutex->nativeHandle();
         {
-            ipc::Mutex::Lock inner(*mutex);
-            if (round % 2 == 0) mutex.reset();
+            ipc::Mutex::Lock outer(*mutex);
+            {
+                std::unique_ptr<ipc::Mutex::Lock> inner(nested ? new ipc::Mutex::Lock(*mutex) : nullptr);
+                mutex->~Mutex();
+                std::memset(storage, 0xA5, sizeof(storage));
+                EXPECT_TRUE(isOpen(handle)) << "closed under a lock";
+                EXPECT_TRUE(takenForOtherThreads(handle)) << "released under a lock";
+            }
+            EXPECT_TRUE(isOpen(handle)) << "closed by an inner lock, nested " << nested;
+            EXPECT_TRUE(takenForOtherThreads(handle)) << "released by an inner lock, nested " << nested;
         }
-        if (mutex) mutex.reset();
+        EXPECT_FALSE(isOpen(handle)) << "the outermost lock leaves the handle open, nested " << nested;
+        EXPECT_EQ(std::count(storage, storage + sizeof(storage), 0xA5), static_cast<std::ptrdiff_t>(sizeof(storage)))
+            << "a lock wrote into the destroyed Mutex, nested " << nested;
     }
-    SUCCEED();
 }
 
 TEST(Mutex, ExcludesOtherThreads) {

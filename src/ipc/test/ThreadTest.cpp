@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
+#include "ThreadTestUtil.h"
 #include "ipc/Conditional.h"
 #include "ipc/Runnable.h"
 #include "ipc/Thread.h"
+#include "system/WinAutoHandle.h"
 
 namespace {
 
@@ -25,8 +29,14 @@ struct CountingRunnable : ipc::Runnable {
     std::atomic<int> runs{0};
 };
 
+// Throws once `go` is signalled, so that the test can open the thread while it still runs.
 struct ThrowingRunnable : ipc::Runnable {
-    void run() override { throw std::runtime_error("worker failed"); }
+    explicit ThrowingRunnable(HANDLE go) : go(go) {}
+    void run() override {
+        WaitForSingleObject(go, INFINITE);
+        throw std::runtime_error("worker failed");
+    }
+    HANDLE go;
 };
 
 TEST(Thread, NullRunnableStartsNothing) {
@@ -57,15 +67,66 @@ TEST(Thread, OwnedRunnableIsDeletedAfterRunUnownedIsNot) {
 }
 
 TEST(Thread, ExceptionFromRunEndsOnlyThatThread) {
-    const ipc::Thread thread = ipc::Thread::start(new ThrowingRunnable, true);
-    HANDLE handle = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, thread.getId());
+    const AutoHandleT go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(go);
+    const ipc::Thread thread = ipc::Thread::start(new ThrowingRunnable(go.get()), true);
+    const AutoHandleT handle(OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, thread.getId()));
+    ASSERT_TRUE(handle) << "the thread waits for the signal: it still exists";
+    SetEvent(go.get());
     thread.join();
-    if (handle != nullptr) {  // the thread may have ended and gone before the open
-        DWORD code = 0;
-        EXPECT_TRUE(GetExitCodeThread(handle, &code));
-        EXPECT_EQ(code, 1u);
-        CloseHandle(handle);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(handle.get(), &code));
+    EXPECT_EQ(code, 1u);
+}
+
+// Thread ids are reused once a thread is gone. A join must wait for its own thread, never for a
+// newer one that happens to carry the same id: here the newer ones block until released, so a
+// join that took them for the ended thread would not return.
+TEST(Thread, JoinOfAnEndedThreadNeverWaitsForAThreadThatReusesItsId) {
+    std::atomic<bool> ended{false};
+    ipctest::FunctionRunnable first([&ended] { ended = true; });
+    const ipc::Thread thread = ipc::Thread::start(&first, false);
+    ASSERT_TRUE(ipctest::eventually([&ended] { return ended.load(); }));
+    Sleep(100);  // past the end of the thread function
+
+    // Other threads come and go until one gets the first thread's id (Wine hands out a freed
+    // id again once a few hundred are free); that one stays until the end of the test.
+    const AutoHandleT release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(release);
+    struct Other : ipc::Runnable {
+        explicit Other(HANDLE release) : release(release), decided(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+        void run() override {
+            WaitForSingleObject(decided.get(), INFINITE);
+            if (keep) WaitForSingleObject(release, INFINITE);
+        }
+        HANDLE release;
+        AutoHandleT decided;
+        std::atomic<bool> keep{false};
+    };
+    std::vector<std::unique_ptr<Other>> others;
+    ipc::Thread reuser;
+    for (int i = 0; i < 2000 && reuser.getId() == ipc::Thread::kNoThread; ++i) {
+        others.emplace_back(new Other(release.get()));
+        Other& other = *others.back();
+        const ipc::Thread started = ipc::Thread::start(&other, false);
+        other.keep = started.getId() == thread.getId();
+        SetEvent(other.decided.get());
+        if (other.keep) reuser = started;
+        else started.join();
     }
+
+    const AutoHandleT joined(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE joinedEvent = joined.get();
+    ipctest::FunctionRunnable joiner([&thread, joinedEvent] {
+        thread.join();
+        SetEvent(joinedEvent);
+    });
+    const ipc::Thread joining = ipc::Thread::start(&joiner, false);
+    EXPECT_EQ(WaitForSingleObject(joinedEvent, 10000), WAIT_OBJECT_0)
+        << "the join waits for thread " << reuser.getId() << ", which took the ended thread's id";
+    SetEvent(release.get());
+    joining.join();
+    reuser.join();
 }
 
 TEST(Thread, ManyStartsEachHandOverTheirOwnRunnable) {

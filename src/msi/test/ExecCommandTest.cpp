@@ -3,12 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "ipc/SharedMemory.h"
 #include "msi/InstallCallback.h"
 #include "msi/InstallState.h"
 #include "msi/MsiError.h"
+#include "progress/Operation.h"
+#include "progress/OperationMailbox.h"
 #include "registry/RegKey.h"
 
 // Installs the stand-in packages for real: runs in a throw-away Wine prefix.
@@ -26,6 +31,27 @@ std::string package(const char* name) {
 struct Recorder : msi::Callback {
     std::vector<std::pair<unsigned, std::string>> messages;
     void handle(unsigned type, unsigned, const std::string& text) override { messages.emplace_back(type, text); }
+};
+
+// The installer's own callback, watched from the mailbox's side: records every operation it
+// posts, in order, as the progress dialog would find them.
+struct PostedOperations : InstallCallback {
+    std::unique_ptr<ipc::SharedMemory<progress::Operation>> mailbox =
+        ipc::SharedMemory<progress::Operation>::create(progress::OperationMailbox::kName);
+    std::vector<int> posted;
+    void handle(unsigned type, unsigned subtype, const std::string& text) override {
+        mailbox->publish(progress::Operation());
+        InstallCallback::handle(type, subtype, text);
+        const progress::Operation record = mailbox->read();
+        if (record.getId() != 0) posted.push_back(record.getId());
+    }
+    // Each operation once, in the order of its first post.
+    std::vector<int> firstPosts() const {
+        std::vector<int> firsts;
+        for (const int id : posted)
+            if (std::find(firsts.begin(), firsts.end(), id) == firsts.end()) firsts.push_back(id);
+        return firsts;
+    }
 };
 
 TEST(ExecCommand, InstallsThePackageWithItsPropertiesLogAndCallback) {
@@ -56,6 +82,21 @@ TEST(ExecCommand, InstallsThePackageWithItsPropertiesLogAndCallback) {
     removal.properties["REMOVE"] = "ALL";
     ASSERT_EQ(ExecCommand(removal), 0);
     EXPECT_FALSE(RegKey::exists(RegKey::hklm64(), kRuntimeKey));
+}
+
+// The progress model has three install stages; the runtime package announces all three.
+TEST(ExecCommand, TheCallbackPostsCostInitializeInstallInitializeAndCreateFolders) {
+    msi::InstallAction action;
+    action.packagePath = "Z:" + package("runtime.msi");
+    PostedOperations callback;
+    action.callback = &callback;
+    ASSERT_EQ(ExecCommand(action), 0);
+    EXPECT_EQ(callback.firstPosts(), (std::vector<int>{1, 2, 3}));
+
+    msi::InstallAction removal;
+    removal.packagePath = action.packagePath;
+    removal.properties["REMOVE"] = "ALL";
+    ASSERT_EQ(ExecCommand(removal), 0);
 }
 
 TEST(ExecCommand, FailuresComeBackAsTheEngineCode) {

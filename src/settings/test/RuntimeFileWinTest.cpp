@@ -138,6 +138,27 @@ TEST_F(RuntimeFile, NewFilesGetTheThreeAccessEntries) {
     EXPECT_EQ(descriptorEntries(settings_platform::newFileRights()), runtimeFileEntries());
 }
 
+// Deployment tools run the installer as LocalSystem, whose SID has no account domain.
+TEST_F(RuntimeFile, RightsForUsersWithAndWithoutAnAccountDomain) {
+    const struct {
+        const wchar_t* user;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {L"S-1-5-18", {"A 001F01FF S-1-5-32-544", "A 00120089 S-1-1-0"}},  // LocalSystem
+        {L"S-1-5-20", {"A 001F01FF S-1-5-32-544", "A 00120089 S-1-1-0"}},  // Network Service
+        {L"S-1-5-21-11-22-33-1001",
+         {"A 001F01FF S-1-5-32-544", "A 00120089 S-1-5-21-11-22-33-513", "A 00120089 S-1-1-0"}},
+    };
+    for (const auto& c : cases) {
+        PSID raw = nullptr;
+        ASSERT_TRUE(ConvertStringSidToSidW(c.user, &raw));
+        const LocalMemory sid(raw);
+        std::vector<std::string> entries;
+        ASSERT_NO_THROW(entries = descriptorEntries(settings_platform::fileRightsFor(sid.get())));
+        EXPECT_EQ(entries, c.entries) << tstrings::toUtf8(c.user);
+    }
+}
+
 TEST_F(RuntimeFile, NewRuntimeFileUnderMissingFolders) {
     // Wine keeps no access list of its own for files: it derives one from the Unix mode. The
     // list read back is compared only where the system keeps what a file was created with.
