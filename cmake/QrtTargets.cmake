@@ -25,6 +25,78 @@ elseif(QRT_NATIVE)
   endif()
 endif()
 
+# Libraries that not every supported Windows takes from its system folder: a program that
+# imported them at load time would take a copy planted in its own folder (a download folder)
+# first. They are delay-loaded instead, through the hook of system/DelayLoadHook.cpp that loads
+# each by its full path in the system folder. A library named in WIN_LIBS that is on this list
+# is linked that way; tools/check-imports keeps the load-time imports to the system's own.
+set(QRT_DELAY_LOADED_LIBRARIES msi version wininet crypt32 gdiplus urlmon)
+
+# qrt_delay_import_target(NAME OUT_VAR): an interface target that links the delay-load import
+# library of NAME, made once from the toolchain's import library, with the hook that loads it.
+function(qrt_delay_import_target name out)
+  set(target qrt_delay_${name})
+  set(${out} ${target} PARENT_SCOPE)
+  if(TARGET ${target})
+    return()
+  endif()
+  find_library(QRT_IMPORT_LIBRARY_${name} ${name} REQUIRED NO_CACHE)
+  set(implib ${QRT_IMPORT_LIBRARY_${name}})
+  set(work ${CMAKE_BINARY_DIR}/delay-imports)
+  set(delaylib ${work}/lib${name}_delay.a)
+  # The functions the import library offers, as the linker knows them; 32-bit names carry a
+  # leading underscore and their stack size ("_MsiInstallProductW@8"), which the definition
+  # lists without the underscore and dlltool's --kill-at drops from the imported name.
+  execute_process(COMMAND ${CMAKE_NM} --defined-only ${implib} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot list ${implib}")
+  endif()
+  string(REGEX MATCHALL "[^\n]* T [^\n]*" lines "${symbols}")
+  set(exports "")
+  foreach(line ${lines})
+    string(REGEX REPLACE ".* T " "" symbol "${line}")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      string(REGEX REPLACE "^_" "" symbol "${symbol}")
+    endif()
+    list(APPEND exports ${symbol})
+  endforeach()
+  list(REMOVE_DUPLICATES exports)
+  list(JOIN exports "\n" body)
+  file(MAKE_DIRECTORY ${work})
+  file(WRITE ${work}/${name}.def "LIBRARY ${name}.dll\nEXPORTS\n${body}\n")
+  set(kill_at "")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(kill_at --kill-at)
+  endif()
+  execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${work}/${name}.def --dllname ${name}.dll
+                          --output-delaylib ${delaylib}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "dlltool cannot make the delay-load import library of ${name}")
+  endif()
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${delaylib} qrt_delayload)
+  # The hook must come from qrt_delayload, not from the runtime library's empty default,
+  # which would let the loader search for the library by its bare name.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(${target} INTERFACE LINKER:--undefined=___pfnDliNotifyHook2)
+  else()
+    target_link_options(${target} INTERFACE LINKER:--undefined=__pfnDliNotifyHook2)
+  endif()
+endfunction()
+
+# qrt_windows_libraries(OUT_VAR LIB...): the libraries to link for WIN_LIBS.
+function(qrt_windows_libraries out)
+  set(libs "")
+  foreach(lib ${ARGN})
+    if(lib IN_LIST QRT_DELAY_LOADED_LIBRARIES)
+      qrt_delay_import_target(${lib} lib)
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
 # qrt_add_library(NAME [PLATFORM_FREE] SOURCES ... [WIN_SOURCES ...] [POSIX_SOURCES ...] [DEPS ...] [WIN_LIBS ...])
 function(qrt_add_library name)
   cmake_parse_arguments(ARG "PLATFORM_FREE" "" "SOURCES;WIN_SOURCES;POSIX_SOURCES;DEPS;WIN_LIBS" ${ARGN})
@@ -41,7 +113,8 @@ function(qrt_add_library name)
   target_include_directories(${name} PUBLIC ${QRT_SOURCE_ROOT} ${QRT_GENERATED_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(WIN32 AND ARG_WIN_LIBS)
-    target_link_libraries(${name} PUBLIC ${ARG_WIN_LIBS})
+    qrt_windows_libraries(libs ${ARG_WIN_LIBS})
+    target_link_libraries(${name} PUBLIC ${libs})
   endif()
 endfunction()
 

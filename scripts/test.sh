@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the platform-free code natively with sanitizers, its fuzz
-# targets for a short while, the Windows build's unit tests and scenarios under Wine (x64),
-# and a build of the x86 installer. Ends with each CTest summary and a closing total.
+# targets for a short while, a build of the x86 installer, and the Windows build's unit tests and
+# scenarios under Wine (x64). Ends with each CTest summary and a closing total.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -46,8 +46,10 @@ build() {
 
 if build native; then run_ctest native --preset native; else failed=$((failed + 1)); fi
 if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); fi
-if build x64; then run_ctest x64 --preset x64 --timeout 600; else failed=$((failed + 1)); fi
+# The x86 installer is built before the x64 tests run: they check its import table too.
+if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
 if ! build x86 --target qrtoffline; then failed=$((failed + 1)); fi
+if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 600; fi
 rm -f "$summary"
 
 echo

@@ -1,7 +1,7 @@
 #include "AutoUpdateRules.h"
 
 #include "base/Tstrings.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "version/Version.h"
 
 namespace autoupdate {

@@ -4,7 +4,7 @@
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"
 #include "system/SysInfo.h"

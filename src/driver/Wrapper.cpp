@@ -18,7 +18,8 @@ namespace {
 void HardenDllSearchPath() {
     SetDllDirectoryW(L"");
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    const DllFunction<SetDefaultDllDirectoriesFn> setDefault(Dll(L"kernel32"), "SetDefaultDllDirectories");
+    const DllFunction<SetDefaultDllDirectoriesFn> setDefault(Dll::fromSystemFolder(L"kernel32.dll"),
+                                                            "SetDefaultDllDirectories");
     if (setDefault.available() && !static_cast<SetDefaultDllDirectoriesFn>(setDefault)(LOAD_LIBRARY_SEARCH_SYSTEM32))
         QRT_LOG_WARNING("SetDefaultDllDirectories failed with " << GetLastError());
 }

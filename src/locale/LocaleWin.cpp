@@ -41,11 +41,13 @@ std::vector<Locale::LangId> withNeutralFallbacks(const std::vector<Locale::LangI
 std::vector<Locale::LangId> modernPreferredLanguages(GetThreadPreferredUILanguagesFn query) {
     logit("PreferredUILanguages: Vista+");
     ULONG count = 0, size = 0;
+    // The error text comes from the library the run-time lookup found.
+    const void* function = reinterpret_cast<const void*>(query);
     if (!query(kIdsWithFallbacks, &count, nullptr, &size))
-        QRT_THROW_LAST_ERROR("GetThreadPreferredUILanguages (detect size) failed", GetThreadPreferredUILanguages);
+        QRT_THROW(SysError("GetThreadPreferredUILanguages (detect size) failed", GetLastError(), function));
     std::wstring buffer(size, L'\0');
     if (!query(kIdsWithFallbacks, &count, &buffer[0], &size))
-        QRT_THROW_LAST_ERROR("GetThreadPreferredUILanguages (get values) failed", GetThreadPreferredUILanguages);
+        QRT_THROW(SysError("GetThreadPreferredUILanguages (get values) failed", GetLastError(), function));
     buffer.resize(buffer.size() >= 2 ? buffer.size() - 2 : 0);
     std::vector<Locale::LangId> ids;
     for (const std::string& piece : tstrings::split(std::string(1, '\0'), tstrings::toUtf8(buffer)))
@@ -68,6 +70,7 @@ std::vector<Locale::LangId> legacyPreferredLanguages() {
 
 std::vector<Locale::LangId> Locale::preferredLanguages() {
     // Missing before Windows Vista.
-    const DllFunction<GetThreadPreferredUILanguagesFn> query(Dll(L"kernel32"), "GetThreadPreferredUILanguages");
+    const DllFunction<GetThreadPreferredUILanguagesFn> query(Dll::fromSystemFolder(L"kernel32.dll"),
+                                                             "GetThreadPreferredUILanguages");
     return query.available() ? modernPreferredLanguages(query) : legacyPreferredLanguages();
 }

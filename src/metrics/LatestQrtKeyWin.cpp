@@ -1,7 +1,7 @@
 #include "LatestQrtKey.h"
 
 #include "base/Logger.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "runtimes/QuorEnvironment.h"
 #include "system/SysInfo.h"
 

@@ -5,7 +5,7 @@
 #include "RegistryValues.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "system/WinAutoHandle.h"
 #include "version/Version.h"
 

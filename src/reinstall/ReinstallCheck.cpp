@@ -8,7 +8,7 @@
 #include "ReinstallRules.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "locale/StringResource.h"
 #include "resources/resource.h"
 #include "runtimes/QuorEnvironment.h"

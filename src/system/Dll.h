@@ -11,8 +11,9 @@ class Dll {
 public:
     // Loads by name with the system's search rules; failure throws VekError<SysError>.
     explicit Dll(const std::wstring& name);
-    // Loads `name` from the system folder only, so that a library of the same name in the
-    // current or the application folder is never taken.
+    // Loads `name` (a file name) from the system folder only, so that a library of the same name
+    // in the current or the application folder is never taken. Every library the installer
+    // loads at run time comes this way; failure throws VekError<SysError>.
     static Dll fromSystemFolder(const std::wstring& name);
 
     Dll(Dll&&) noexcept = default;
@@ -24,6 +25,8 @@ public:
     FARPROC functionAddress(const std::string& functionName) const;
 
 private:
+    Dll(HMODULE module, std::wstring name);
+
     AutoModule module_;
     std::wstring name_;
 };

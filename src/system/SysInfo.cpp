@@ -30,8 +30,7 @@ public:
     void initialize() {
         std::memset(&record_, 0, sizeof(record_));
         record_.dwOSVersionInfoSize = sizeof(record_);
-        // ntdll is loaded in every process; the name cannot resolve to another file.
-        const DllFunction<RtlGetVersionFn> rtlGetVersion(Dll(L"ntdll.dll"), "RtlGetVersion");
+        const DllFunction<RtlGetVersionFn> rtlGetVersion(Dll::fromSystemFolder(L"ntdll.dll"), "RtlGetVersion");
         if (!rtlGetVersion.available()) {
             QRT_LOG_ERROR("ntdll:RtlGetVersion is not available");
         } else {
@@ -106,8 +105,7 @@ std::string SysInfo::getOsName() { return osVersion().osName(); }
 std::string SysInfo::getProcessorName() { return IsNativeAmd64() ? "amd64" : "i586"; }
 
 bool SysInfo::isWow64() {
-    // kernel32 is loaded in every process; the name cannot resolve to another file.
-    const DllFunction<IsWow64ProcessFn> isWow64Process(Dll(L"kernel32.dll"), "IsWow64Process");
+    const DllFunction<IsWow64ProcessFn> isWow64Process(Dll::fromSystemFolder(L"kernel32.dll"), "IsWow64Process");
     if (!isWow64Process.available()) return false;
     BOOL wow64 = FALSE;
     if (!static_cast<IsWow64ProcessFn>(isWow64Process)(GetCurrentProcess(), &wow64))

@@ -5,11 +5,11 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "config/InstallConfigData.h"
-#include "driver/ThisBuild.h"
 #include "locale/StringResource.h"
 #include "registry/RegKey.h"
 #include "resources/resource.h"
 #include "system/ComScope.h"
+#include "version/ThisBuild.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
-#include "driver/ThisBuild.h"
 #include "ipc/Assert.h"
 #include "locale/Locale.h"
 #include "resources/resource.h"
 #include "system/SysInfo.h"
+#include "version/ThisBuild.h"
 #include "wizard/BannerImage.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "browsers/Browsers.h"
-#include "driver/ThisBuild.h"
 #include "locale/StringResource.h"
 #include "resources/resource.h"
 #include "system/SysInfo.h"
+#include "version/ThisBuild.h"
 #include "wizard/DialogFont.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/ThisBuild.h"
+#include "version/ThisBuild.h"
 #include "version/Version.h"
 
 namespace {
