@@ -6,6 +6,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 wixl msitools
   xvfb xauth x11-apps imagemagick
+  nodejs node-acorn chromium chromium-driver
 )
 missing=()
 for p in "${packages[@]}"; do

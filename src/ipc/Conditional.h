@@ -16,6 +16,8 @@ public:
     // `lock` must be a Lock on this conditional; it is given up while the thread waits and held
     // again when wait returns.
     void wait(Mutex::Lock& lock);
+    // The same, but gives up after `milliseconds`: false when the time ran out un-notified.
+    bool waitFor(Mutex::Lock& lock, unsigned long milliseconds);
     // Wakes the oldest waiter when `one`, otherwise every waiter, oldest first.
     void notify(bool one);
 

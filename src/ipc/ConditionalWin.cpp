@@ -25,7 +25,7 @@ class Conditional::Impl {
 public:
     explicit Impl(Conditional& owner) : owner(owner) { head.next = head.previous = &head; }
 
-    void wait(Mutex::Lock& lock);
+    bool wait(Mutex::Lock& lock, DWORD milliseconds);
     void notify(bool one);
 
 private:
@@ -60,7 +60,7 @@ void Conditional::Impl::withdraw(Waiter& waiter) {
     if (waiter.next != nullptr) unlink(waiter);
 }
 
-void Conditional::Impl::wait(Mutex::Lock& lock) {
+bool Conditional::Impl::wait(Mutex::Lock& lock, DWORD milliseconds) {
     QRT_ASSERT(lock.isOn(owner));
     Waiter waiter;
     waiter.event.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -85,7 +85,9 @@ void Conditional::Impl::wait(Mutex::Lock& lock) {
             }
         }
     } withdrawal{*this, waiter};
-    waitForSingleObject(waiter.event.get(), INFINITE);
+    const DWORD result = WaitForSingleObject(waiter.event.get(), milliseconds);
+    if (result == WAIT_FAILED) QRT_THROW_IPC_LAST_ERROR();
+    return result != WAIT_TIMEOUT;
 }
 
 void Conditional::Impl::notify(bool one) {
@@ -114,7 +116,13 @@ Conditional::~Conditional() = default;
 
 void Conditional::wait(Mutex::Lock& lock) {
     QRT_ASSERT(impl);
-    impl->wait(lock);
+    impl->wait(lock, INFINITE);
+}
+
+bool Conditional::waitFor(Mutex::Lock& lock, unsigned long milliseconds) {
+    QRT_ASSERT(impl);
+    // INFINITE is reserved for the unbounded wait.
+    return impl->wait(lock, milliseconds == INFINITE ? INFINITE - 1 : milliseconds);
 }
 
 void Conditional::notify(bool one) {

@@ -96,4 +96,30 @@ TEST(Conditional, WaitNeedsALockOnItsOwnMutex) {
     EXPECT_THROW(conditional.wait(lock), std::logic_error);
 }
 
+TEST(Conditional, BoundedWaitEndsUnnotifiedAfterItsTimeAndStaysOffTheList) {
+    ipc::Conditional conditional;
+    ipc::Mutex::Lock lock(conditional);
+    const DWORD started = GetTickCount();
+    EXPECT_FALSE(conditional.waitFor(lock, 50));
+    EXPECT_GE(GetTickCount() - started, 40u);
+    conditional.notify(false);  // the withdrawn waiter is not woken again
+}
+
+TEST(Conditional, BoundedWaitEndsWhenNotified) {
+    ipc::Conditional conditional;
+    bool flag = false;
+    ipc::Thread notifier = ipc::Thread::start(new FunctionRunnable([&] {
+                                                  Sleep(20);
+                                                  ipc::Mutex::Lock lock(conditional);
+                                                  flag = true;
+                                                  conditional.notify(false);
+                                              }),
+                                              true);
+    {
+        ipc::Mutex::Lock lock(conditional);
+        while (!flag) ASSERT_TRUE(conditional.waitFor(lock, 20000));
+    }
+    notifier.join();
+}
+
 }  // namespace

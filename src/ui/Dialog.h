@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrowserWindow.h"
+#include "UISettings.h"
+#include "WindowHandler.h"
+#include "ipc/Conditional.h"
+
+namespace ui {
+
+// The base of every HTML dialog: a page from the program's resources in a BrowserWindow on the
+// UI thread, while the calling thread waits for the user's answer. The page answers with events
+// ("next", "back", "cancel", "a" for its links) and sets window properties through its script.
+class Dialog : public WindowHandler {
+public:
+    enum Result { kClosed = 1, kNext = 2, kBack = 3 };
+
+    // `page` is the page's resource file name (for example "quorscrub.html").
+    explicit Dialog(const std::string& page, const UISettings& settings = UISettings::processWide());
+    ~Dialog() override;
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    // Shows the page and returns the answer. Throws when the page cannot be opened, fails to
+    // load or does not load within the settings' time. Never call it on the UI thread.
+    int show();
+    // The first half of show: opens the page, waits until it has loaded and shows the window.
+    void open();
+    // Hides the window, if it exists.
+    void hide();
+    // Ends the current (or the next) wait of show with `code`.
+    void setResult(int code);
+    // The argument at `index`; throws std::runtime_error "no parameter at the given position".
+    static const std::string& getParam(size_t index, const std::vector<std::string>& arguments);
+
+    std::string getLocale() override;
+    void onClose() override;
+    void onLoadComplete() override;
+    void onNavigateError(int32_t status) override;
+    void onEvent(const std::string& name, const std::vector<std::string>& arguments) override;
+    void setWindowProp(const std::string& name, const std::vector<std::string>& values) override;
+    // The page has gone: the next show waits for it to load again.
+    virtual void onUnload();
+
+    const std::string& getPageUrl() const { return pageUrl; }
+
+protected:
+    BrowserWindow& getWindow() { return *window; }
+
+private:
+    enum PageState { kNotLoaded = 0, kLoading = 1, kLoaded = 2, kFailed = 3 };
+
+    void waitForPage();
+
+    std::string pageUrl;
+    std::string locale;
+    unsigned long loadTimeoutMs;
+
+    ipc::Conditional resultSignal;
+    int32_t result = 0;
+    bool answered = false;  // under resultSignal: setResult came since show began
+
+    ipc::Conditional pageSignal;
+    int32_t pageState = kNotLoaded;
+    int32_t navigationStatus = 0;
+
+    uint32_t windowFlags = 1;
+
+    // Last, so that it goes first: no event reaches the dialog once its members are gone.
+    std::unique_ptr<BrowserWindow> window;
+};
+
+}  // namespace ui

@@ -1,0 +1,139 @@
+// The system's WebBrowser control, hosted for real. This Wine has no HTML engine: every
+// navigation ends in a navigation error, which must reach the handler without a hang.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "RecordingHandler.h"
+#include "base/Tstrings.h"
+#include "system/test/LogTail.h"
+#include "ui/BrowserControl.h"
+#include "ui/BrowserWindow.h"
+#include "ui/Dialog.h"
+#include "ui/UISettings.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using uitest::RecordingHandler;
+
+const DWORD kEventWait = 15000;
+
+std::string pageAddress(const std::string& page) { return ui::UISettings::defaultBaseUrl() + page; }
+
+// What the res:// address of a page reaches: HTML resources under upper-case file names,
+// found whatever the case of the address.
+TEST(PageResources, SharedFilesAndPagesAreHtmlResourcesOfTheProgram) {
+    for (const wchar_t* name : {L"PROBE.HTML", L"probe_pt_BR.wxl", L"PROBE_EN.WXL", L"HOST.JS", L"loader.js", L"HOST.CSS"}) {
+        HRSRC found = FindResourceW(nullptr, name, MAKEINTRESOURCEW(23));
+        ASSERT_NE(found, nullptr) << tstrings::toUtf8(name);
+        EXPECT_GT(SizeofResource(nullptr, found), 100u);
+    }
+}
+
+TEST(BrowserControl, IsCreatedInPlaceActiveAndAdvised) {
+    LogTail log;
+    ui::BrowserWindow window;
+    RecordingHandler handler;
+    window.load(pageAddress("probe.html"), &handler);
+    ASSERT_NE(window.getHwnd(), nullptr);
+    bool advised = false, active = false;
+    RECT client = {};
+    window.getThread().execute([&] {
+        auto* control = dynamic_cast<ui::BrowserControl*>(window.getControl());
+        ASSERT_NE(control, nullptr);
+        advised = control->isAdvised();
+        active = control->isInPlaceActive();
+        GetClientRect(window.getHwnd(), &client);
+    });
+    EXPECT_TRUE(advised);
+    EXPECT_TRUE(active);
+    EXPECT_GT(client.right, 0);
+    EXPECT_FALSE(IsWindowVisible(window.getHwnd()));  // created hidden
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("BrowserControl::ctor()"));
+    EXPECT_THAT(text, HasSubstr("CanInPlaceActivate"));
+    EXPECT_THAT(text, HasSubstr("OnInPlaceActivate"));
+    EXPECT_THAT(text, Not(HasSubstr("failed with")));
+}
+
+TEST(BrowserControl, ResNavigationEndsInNavigateErrorWithItsStatus) {
+    LogTail log;
+    ui::BrowserWindow window;
+    RecordingHandler handler;
+    const DWORD started = GetTickCount();
+    window.load(pageAddress("probe.html"), &handler);
+    RecordingHandler::Call error;
+    ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait, &error));
+    EXPECT_LT(GetTickCount() - started, kEventWait);
+    ASSERT_EQ(error.arguments.size(), 1u);
+    EXPECT_NE(error.arguments[0], "0");  // the browser's status code, a failure code
+    EXPECT_LT(std::stol(error.arguments[0]), 0);
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("OnBeforeNavigate: res://"));
+    EXPECT_THAT(text, HasSubstr("ERROR: DISPID_NAVIGATEERROR: "));
+    EXPECT_THAT(text, HasSubstr("probe.html"));
+}
+
+TEST(BrowserControl, LinkTargetHashIsCancelledBeforeItLeavesThePage) {
+    LogTail log;
+    ui::BrowserWindow window;
+    RecordingHandler handler;
+    window.load("http://127.0.0.1:9/nowhere.html#", &handler);
+    window.load("http://127.0.0.1:9/elsewhere.html", &handler);
+    RecordingHandler::Call error;
+    ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait, &error));
+    Sleep(300);  // room for a late error of the first navigation
+    int errors = 0;
+    for (const auto& call : handler.calls()) errors += call.name == "onNavigateError";
+    EXPECT_EQ(errors, 1);
+    EXPECT_THAT(log.text(), HasSubstr("OnBeforeNavigate: http://127.0.0.1:9/nowhere.html#"));
+}
+
+TEST(BrowserControl, ScriptNeedsADocumentAndALiveControl) {
+    ui::BrowserWindow window;
+    RecordingHandler handler;
+    window.load(pageAddress("probe.html"), &handler);
+    ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait));
+    try {
+        window.execJScript("1 + 1");  // from this thread: runs as an action on the UI thread
+        FAIL() << "script ran without a document";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("action failed"));
+    }
+    window.destroy();
+    EXPECT_EQ(window.getHwnd(), nullptr);
+    EXPECT_THROW(window.execJScript("1"), std::logic_error);
+}
+
+TEST(BrowserControl, DestroyLeavesNoWindowAndALaterLoadMakesItAgain) {
+    ui::BrowserWindow window;
+    RecordingHandler handler;
+    window.load(pageAddress("probe.html"), &handler);
+    HWND first = window.getHwnd();
+    window.destroy();
+    EXPECT_FALSE(IsWindow(first));
+    window.load(pageAddress("probe.html"), &handler);
+    EXPECT_TRUE(IsWindow(window.getHwnd()));
+}
+
+// The dialog's wait for its page ends with an error instead of a hang.
+TEST(DialogWithTheSystemControl, ShowThrowsWhenThePageFailsToLoad) {
+    ui::UISettings settings;
+    settings.locale = "en";
+    ui::Dialog dialog("probe.html", settings);
+    const DWORD started = GetTickCount();
+    try {
+        dialog.show();
+        FAIL() << "show returned for a page that cannot load";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("failed to load: navigation error 0x"));
+        EXPECT_THAT(error.what(), HasSubstr("probe.html"));
+    }
+    EXPECT_LT(GetTickCount() - started, kEventWait);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// ui::Dialog with a stand-in control that loads its page and delivers the page's events on the
+// UI thread. Runs in a throw-away prefix: the "a" event opens a stand-in default browser.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "RecordingHandler.h"
+#include "StandinView.h"
+#include "base/Tstrings.h"
+#include "registry/RegKey.h"
+#include "system/test/LogTail.h"
+#include "system/test/Standins.h"
+#include "ui/Dialog.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using uitest::StandinView;
+
+ui::UISettings settingsFor(std::vector<StandinView::Step> script, std::atomic<int>* opened = nullptr) {
+    ui::UISettings settings;
+    settings.locale = "pt_BR";
+    settings.baseUrl = "res://C:%5Cq.exe/";
+    settings.pageLoadTimeoutMs = 3000;
+    settings.viewFactory = StandinView::factory(std::move(script), opened);
+    return settings;
+}
+
+// Closes the window as its caption button does.
+StandinView::Step closeButton() {
+    return StandinView::inspect([](HWND host) { SendMessageW(host, WM_SYSCOMMAND, SC_CLOSE, 0); });
+}
+
+TEST(Dialog, AnswersOfThePageAndTheWindow) {
+    struct Case {
+        const char* what;
+        StandinView::Step answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"close button", closeButton(), 1},
+        {"cancel", StandinView::event("cancel"), 1},
+        {"next", StandinView::event("next"), 2},
+        {"back", StandinView::event("back", {"ignored"}), 3},
+    };
+    for (const Case& c : cases) {
+        ui::Dialog dialog("probe.html",
+                          settingsFor({StandinView::complete(), StandinView::event("unknown"), c.answer}));
+        EXPECT_EQ(dialog.show(), c.result) << c.what;
+    }
+}
+
+TEST(Dialog, PageAddressAndLocaleComeFromTheSettings) {
+    ui::Dialog dialog("probe.html", settingsFor({}));
+    EXPECT_EQ(dialog.getPageUrl(), "res://C:%5Cq.exe/probe.html");
+    EXPECT_EQ(dialog.getLocale(), "pt_BR");
+    ui::UISettings plain;
+    ui::Dialog defaultBase("x.html", plain);
+    EXPECT_EQ(defaultBase.getPageUrl(), ui::UISettings::defaultBaseUrl() + "x.html");
+    EXPECT_EQ(ui::UISettings::defaultBaseUrl().rfind("res://", 0), 0u);
+}
+
+TEST(Dialog, AnAnswerWhileThePageLoadsIsNotLost) {
+    ui::Dialog dialog("probe.html", settingsFor({StandinView::event("next"), StandinView::complete()}));
+    EXPECT_EQ(dialog.show(), 2);
+}
+
+TEST(Dialog, OpenShowsTheWindowCentredOnceLoadedAndHideHidesIt) {
+    ui::Dialog dialog("probe.html", settingsFor({StandinView::complete()}));
+    dialog.open();
+    HWND host = FindWindowW(L"KivFrmDialog", nullptr);
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(IsWindowVisible(host));
+    RECT desktop = {}, own = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    GetWindowRect(host, &own);
+    EXPECT_EQ(own.left, desktop.left + ((desktop.right - desktop.left) - (own.right - own.left)) / 2);
+    EXPECT_EQ(own.top, desktop.top + ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2);
+    dialog.hide();
+    EXPECT_FALSE(IsWindowVisible(host));
+}
+
+TEST(Dialog, WindowPropertiesFromThePage) {
+    std::wstring title;
+    RECT sized = {}, zeroHigh = {};
+    UINT greyed = 0, enabled = 0;
+    LogTail log;
+    auto closeState = [](HWND host) { return GetMenuState(GetSystemMenu(host, FALSE), SC_CLOSE, MF_BYCOMMAND); };
+    ui::Dialog dialog(
+        "probe.html",
+        settingsFor({StandinView::complete(),
+                     StandinView::property("TITLE", {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93"}),
+                     StandinView::property("title", {"a", "b"}),
+                     StandinView::property("Size", {"480", "300"}),
+                     StandinView::inspect([&](HWND host) { GetWindowRect(host, &sized); }),
+                     StandinView::property("size", {"500", "abc"}),
+                     StandinView::inspect([&](HWND host) { GetWindowRect(host, &zeroHigh); }),
+                     StandinView::property("size", {"500"}),
+                     StandinView::property("closeButton", {"0"}),
+                     StandinView::inspect([&](HWND host) { greyed = closeState(host); }),
+                     StandinView::property("CLOSEBUTTON", {"1"}),
+                     StandinView::inspect([&](HWND host) {
+                         enabled = closeState(host);
+                         wchar_t text[64] = {};
+                         GetWindowTextW(host, text, 64);
+                         title = text;
+                     }),
+                     StandinView::property("closeButton", {}),
+                     StandinView::property("colour", {"red"}),
+                     StandinView::event("next")}));
+    EXPECT_EQ(dialog.show(), 2);
+    EXPECT_EQ(title, L"Gr\u00f6\u00dfe \u2713");
+    EXPECT_EQ(sized.right - sized.left, 480);
+    EXPECT_EQ(sized.bottom - sized.top, 300);
+    EXPECT_EQ(zeroHigh.right - zeroHigh.left, 500);
+    EXPECT_TRUE(greyed & MF_GRAYED);
+    EXPECT_FALSE(enabled & MF_GRAYED);
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("INFO: setWindowProp(Title): Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93"));
+    EXPECT_THAT(text, HasSubstr("ERROR: setWindowProp(Title): requires 1 params"));
+    EXPECT_THAT(text, HasSubstr("INFO: setWindowProp(Size): 500 x 0"));
+    EXPECT_THAT(text, HasSubstr("ERROR: setWindowProp(Size): requires 2 params"));
+    EXPECT_THAT(text, HasSubstr("INFO: setWindowProp(closeButton): 0"));
+    EXPECT_THAT(text, HasSubstr("ERROR: setWindowProp(closeButton): requires 1 params"));
+    EXPECT_THAT(text, HasSubstr("ERROR: setWindowProp: unexpected prop: 'colour'"));
+    EXPECT_THAT(text, HasSubstr("(ui::Dialog::setWindowProp)"));
+}
+
+TEST(Dialog, AGreyedCloseCommandSurvivesTheNextShow) {
+    UINT state = 0;
+    std::atomic<int> opened{0};
+    ui::Dialog dialog("probe.html",
+                      settingsFor({StandinView::complete(), StandinView::property("closeButton", {"0"}),
+                                   StandinView::inspect([&](HWND host) {
+                                       state = GetMenuState(GetSystemMenu(host, FALSE), SC_CLOSE, MF_BYCOMMAND);
+                                   }),
+                                   StandinView::event("back")},
+                                  &opened));
+    EXPECT_EQ(dialog.show(), 3);
+    EXPECT_EQ(dialog.show(), 3);  // reloads the page; no wait for a load it already has
+    EXPECT_EQ(opened.load(), 2);
+    EXPECT_TRUE(state & MF_GRAYED);
+}
+
+TEST(Dialog, ALinkOpensTheDefaultBrowserAndTheDialogStays) {
+    StandinCopy firefox("firefox");
+    RegKey::open(RegKey::hklm(), "Software\\Classes\\.html", RegKey::kWrite).setString("", "QrtStandinHtml");
+    RegKey::open(RegKey::hklm(), "Software\\Classes\\QrtStandinHtml\\shell\\open\\command", RegKey::kWrite)
+        .setString("", "\"" + firefox.path() + "\" \"%1\"");
+    LogTail log;
+    ui::Dialog dialog("probe.html",
+                      settingsFor({StandinView::complete(), StandinView::event("a", {"https://www.quor.example/x?y=1"}),
+                                   StandinView::event("a"), StandinView::event("next")}));
+    EXPECT_EQ(dialog.show(), 2);  // neither link ended the dialog
+    EXPECT_THAT(firefox.waitForCalls(15000), HasSubstr("https://www.quor.example/x?y=1"));
+    EXPECT_THAT(log.text(), HasSubstr("no parameter at the given position"));
+}
+
+TEST(Dialog, APageThatFailsOrNeverLoadsEndsShowWithAnError) {
+    {
+        ui::Dialog failing("probe.html", settingsFor({StandinView::navigationError(static_cast<int32_t>(0x800C0010))}));
+        try {
+            failing.show();
+            FAIL() << "no error for a failed page";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("failed to load: navigation error 0x800C0010"));
+        }
+    }
+    ui::UISettings silent = settingsFor({});
+    silent.pageLoadTimeoutMs = 300;
+    ui::Dialog never("probe.html", silent);
+    const DWORD started = GetTickCount();
+    EXPECT_THROW(never.open(), std::runtime_error);
+    EXPECT_GE(GetTickCount() - started, 250u);
+    EXPECT_LT(GetTickCount() - started, 5000u);
+}
+
+TEST(Dialog, AWindowWhoseControlCannotBeMadeFailsShow) {
+    LogTail log;
+    ui::UISettings settings = settingsFor({});
+    settings.viewFactory = [](ui::BrowserWindow&) -> ui::PageView* { throw std::runtime_error("no control here"); };
+    ui::Dialog dialog("probe.html", settings);
+    try {
+        dialog.show();
+        FAIL() << "show went on without a window";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("action failed"));
+    }
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("no control here"));
+    EXPECT_THAT(text, HasSubstr("WARNING: Action thrown an exception: "));
+    EXPECT_THAT(text, HasSubstr("CreateWindow failed"));
+}
+
+TEST(Dialog, ANavigationErrorAfterTheLoadDoesNotEndTheDialog) {
+    ui::Dialog dialog("probe.html", settingsFor({StandinView::complete(),
+                                                 StandinView::navigationError(static_cast<int32_t>(0x800C0005)),
+                                                 StandinView::event("next")}));
+    EXPECT_EQ(dialog.show(), 2);
+}
+
+TEST(Dialog, AWindowThatGoesAwayUnaskedEndsShowAsClosed) {
+    ui::Dialog dialog("probe.html",
+                      settingsFor({StandinView::complete(), StandinView::inspect([](HWND host) { DestroyWindow(host); })}));
+    EXPECT_EQ(dialog.show(), 1);
+}
+
+TEST(Dialog, GetParamNamesTheMissingPosition) {
+    const std::vector<std::string> arguments{"x"};
+    EXPECT_EQ(ui::Dialog::getParam(0, arguments), "x");
+    try {
+        ui::Dialog::getParam(1, arguments);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("no parameter at the given position"));
+    }
+}
+
+}  // namespace

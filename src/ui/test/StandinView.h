@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/BrowserWindow.h"
+#include "ui/PageView.h"
+#include "ui/WindowHandler.h"
+
+namespace uitest {
+
+// A stand-in for the browser control where no page can load: on each openUrl it plays a
+// script of steps on the UI thread, one posted message each, as the real control delivers its
+// events between the thread's other messages.
+class StandinView final : public ui::PageView {
+public:
+    // One step: gets the handler of the page and the host window.
+    using Step = std::function<void(ui::WindowHandler& handler, HWND host)>;
+
+    static Step complete() {
+        return [](ui::WindowHandler& handler, HWND) { handler.onLoadComplete(); };
+    }
+    static Step event(std::string name, std::vector<std::string> arguments = {}) {
+        return [=](ui::WindowHandler& handler, HWND) { handler.onEvent(name, arguments); };
+    }
+    static Step property(std::string name, std::vector<std::string> values) {
+        return [=](ui::WindowHandler& handler, HWND) { handler.setWindowProp(name, values); };
+    }
+    static Step navigationError(int32_t status) {
+        return [=](ui::WindowHandler& handler, HWND) { handler.onNavigateError(status); };
+    }
+    static Step inspect(std::function<void(HWND)> look) {
+        return [=](ui::WindowHandler&, HWND host) { look(host); };
+    }
+
+    // A factory whose views play `script` at every open; `opened` counts the opens.
+    static ui::PageViewFactory factory(std::vector<Step> script, std::atomic<int>* opened = nullptr);
+
+    void destroy() override;
+    void setRect(const RECT&) override {}
+    void setFocus() override {}
+    void openUrl(const std::string& url, ui::WindowHandler* handler) override;
+    ComVariant execJScript(const std::string& script) override { return ComVariant::fromString(std::wstring(script.begin(), script.end())); }
+    bool translateAccelerator(MSG*) override { return false; }
+    ui::WindowHandler* getHandler() const override { return handler; }
+
+private:
+    StandinView(ui::BrowserWindow& host, std::vector<Step> script, std::atomic<int>* opened);
+    ~StandinView() = default;
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    ui::BrowserWindow& host;
+    std::vector<Step> script;
+    std::atomic<int>* opened;
+    ui::WindowHandler* handler = nullptr;
+    HWND messages = nullptr;
+};
+
+}  // namespace uitest
