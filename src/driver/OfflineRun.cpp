@@ -30,6 +30,11 @@
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"
 #include "system/SysInfo.h"
+#include "wizard/CChangeFolder.h"
+#include "wizard/CSetupProgressDialog.h"
+#include "wizard/CWelcomeDialog.h"
+#include "wizard/WizardDialogPages.h"
+#include "wizard/WizardFlow.h"
 
 namespace {
 
@@ -64,9 +69,12 @@ int OfflineRun::run() {
     try {
         if (extractPackage() && install()) afterInstall();
     } catch (...) {
+        progressPage_.reset();
         cleanUpAfterException();
         throw;
     }
+    progressPage_.reset();
+    if (cancelled_) return exitCode_;
     cleanUp();
     return exitCode_;
 }
@@ -103,7 +111,7 @@ bool OfflineRun::configure() {
     ApplyCountryOverride(config);
     installDirectory_ = InstallDirectorySetting(config);
 
-    // The dialog test switches join the run with the wizard dialogs.
+    if (runTestSwitch()) return false;
     if (config.HasSetting(IntKey::TestConfigFileErrors)) {
         const int code = config.GetIntSetting(IntKey::TestConfigFileErrors);
         logit("TEST_CONFIG_FILE_ERRORS enabled.");
@@ -113,6 +121,23 @@ bool OfflineRun::configure() {
         return false;
     }
     action_.extraCommandLine = ExtraCommandLine(config);
+    return true;
+}
+
+// Each test switch shows its page alone and ends the run with 0; only the first that is on acts.
+// The complete page's switch (TEST_FINAL_DIALOG) goes first once that page exists.
+bool OfflineRun::runTestSwitch() {
+    const InstallConfigData& config = *config_;
+    if (config.IsBoolSettingOn(BoolKey::TestProgressDialog)) {
+        CSetupProgressDialog(instance_).doModal(GetActiveWindow());
+    } else if (config.IsBoolSettingOn(BoolKey::TestWelcomeDialog)) {
+        CWelcomeDialog(instance_).doModal(GetActiveWindow());
+    } else if (config.IsBoolSettingOn(BoolKey::TestChangeDialog)) {
+        CChangeFolder(instance_, config).doModal(GetActiveWindow());
+    } else {
+        return false;
+    }
+    exitCode_ = 0;
     return true;
 }
 
@@ -204,8 +229,41 @@ void OfflineRun::fetchOnlineOptions() {
                               FileUtils::stripTrailingSeparators(cacheFolder), silent_);
 }
 
+// Welcome and, on request, destination folder. False when the user cancelled: the run then ends
+// at once with 0, without the clean-up, so that a declined install stays on record.
+bool OfflineRun::runWizard() {
+    WizardDialogPages pages(instance_, *config_);
+    const wizard::WizardResult result = wizard::runWizard(pages, launchedFromQdk_);
+    switch (result.outcome) {
+        case wizard::WizardOutcome::kCancelledOnWelcome:
+            endCancelled("The user cancelled from Welcome dialog. Exit code: 0");
+            return false;
+        case wizard::WizardOutcome::kCancelledOnFolder:
+            NotifyCancelledFolderPage(*config_, &latestRuntimeKey_, previousAutoUpdateVersion_);
+            endCancelled("The user cancelled from Change Folder dialog. Exit code: 0");
+            return false;
+        case wizard::WizardOutcome::kInstall:
+            break;
+    }
+    action_.properties["SKIPLICENSE"] = "1";
+    action_.properties["PROG"] = "0";
+    action_.properties["ENDDIALOG"] = "0";
+    if (result.folderChosen) installDirectory_ = result.folder;
+    return true;
+}
+
+void OfflineRun::endCancelled(const char* message) {
+    package_.release();
+    packageFolders_.release();
+    CloseInstallFlag();
+    cleanUpOwed_ = false;
+    cancelled_ = true;
+    logit(message);
+    exitCode_ = 0;
+}
+
 bool OfflineRun::install() {
-    // The wizard (welcome and destination-folder dialogs) joins an interactive run here.
+    if (!silent_ && !runWizard()) return false;
     const LSTATUS cleared = ClearMSIStatus();
     if (cleared != ERROR_SUCCESS) {
         logit(formatStatusFailure("initial ClearMSIStatus() failed.", cleared));
@@ -221,12 +279,37 @@ bool OfflineRun::install() {
 
     logit("Wrapper: Execute MSI ...");
     statusError_ = extendedError_ = 0;
-    if (silent_) SetSilentInstallMarker();
-    // An interactive run shows the setup progress dialog around the install once it exists.
-    executeWithReinstallRetry();
-    // After a failed interactive install the error page, after a successful one the removal of
-    // out-of-date runtimes and the final panes, join here.
+    executeWithProgressPage();
     return true;
+}
+
+void OfflineRun::executeWithProgressPage() {
+    if (silent_) {
+        SetSilentInstallMarker();
+        executeWithReinstallRetry();
+        return;
+    }
+    startProgressPage();
+    executeWithReinstallRetry();
+    if (progressPage_) progressPage_->hide();
+    // After a failed install the error page, after a successful one the removal of out-of-date
+    // runtimes and the final panes, join here; the progress page goes after them.
+    progressPage_.reset();
+}
+
+// A progress page that cannot be shown costs the user the bar, not the install.
+void OfflineRun::startProgressPage() {
+    try {
+        progressPage_.reset(new CSetupProgressDialog(instance_));
+        if (progressPage_->start()) return;
+        const DWORD error = GetLastError();
+        QRT_LOG_ERROR("The progress page could not be created, error " << error);
+        progressPage_.reset();
+        SetLastError(error);
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+        progressPage_.reset();
+    }
 }
 
 bool OfflineRun::exportRuntimeConfig() {

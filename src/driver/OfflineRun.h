@@ -11,6 +11,7 @@
 #include "msi/InstallAction.h"
 #include "msi/InstallCallback.h"
 
+class CSetupProgressDialog;
 class InstallConfigData;
 
 // One run of the offline installer, from its start-up steps to its clean-up: the choices the
@@ -36,11 +37,16 @@ private:
     bool anotherInstallRunning() const;
     bool checkReinstall();
     void warnOnUnsupportedWindows() const;
+    bool runTestSwitch();
     bool extractPackage();
     void fetchOnlineOptions();
+    bool runWizard();
+    void endCancelled(const char* message);
     bool install();
     bool exportRuntimeConfig();
     void chooseSecurityText();
+    void executeWithProgressPage();
+    void startProgressPage();
     void executeWithReinstallRetry();
     void afterInstall();
     void recordFailedInstallStatus();
@@ -79,6 +85,11 @@ private:
     int autoUpdateResult_ = -99;
     unsigned long statusError_ = 0;
     unsigned long extendedError_ = 0;
+    // The progress page of an interactive install, from the start of the install to the end of
+    // the run's pages; destroyed with the run on every path.
+    std::unique_ptr<CSetupProgressDialog> progressPage_;
+    // The user cancelled the wizard: the run ends at once with 0, leaving what the cancel wrote.
+    bool cancelled_ = false;
     // Set once the run holds the install flag: from then on the clean-up is owed, also when
     // an exception ends the run.
     bool cleanUpOwed_ = false;

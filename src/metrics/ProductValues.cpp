@@ -103,6 +103,15 @@ bool SetInstallStatus(const char* status) {
     return true;
 }
 
+void SetInstallStatusDeclined() {
+    AutoRegistryKey key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(kProductKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) != ERROR_SUCCESS)
+        return;
+    static const char kDecline[] = "decline";
+    RegSetValueExA(key.get(), "InstallStatus", 0, REG_SZ, reinterpret_cast<const BYTE*>(kDecline), sizeof(kDecline) - 1);
+}
+
 bool GetPolicyValue(const std::string& name, std::string& value) {
     AutoRegistryKey key;
     if (regvalues::openKey(HKEY_LOCAL_MACHINE, kPolicyKey, KEY_READ, *key.receive()) != ERROR_SUCCESS) return false;

@@ -20,6 +20,11 @@ bool GetProductValue(const std::string& name, std::string& value);
 // nothing is left in it. True when the key could be opened.
 bool SetInstallStatus(const char* status);
 
+// Writes "InstallStatus"="decline" after the user declined the install on the welcome page: the
+// seven characters without a terminating zero, as the package's own readers have always found
+// it. Failures are ignored.
+void SetInstallStatusDeclined();
+
 // A value of "SOFTWARE\QuorSoft\Quor Update\Policy": true when it was read.
 bool GetPolicyValue(const std::string& name, std::string& value);
 // Writes a policy value (creating the key); with null, deletes it. True on success.

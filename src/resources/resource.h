@@ -19,3 +19,48 @@
 
 // The SHA-256 digest (64 lower-case hexadecimal digits) of this language's welcome banner.
 #define IDS_BANNER_DIGEST 4008
+
+// Wizard dialog templates.
+#define IDD_WELCOME 110
+#define IDD_CHANGE_FOLDER 113
+#define IDD_SETUP_PROGRESS 4003
+
+// Bitmaps of the wizard: header, success and error marks, default progress banner.
+#define IDB_HEADER 2041
+#define IDB_SUCCESS_MARK 3036
+#define IDB_ERROR_MARK 3066
+#define IDB_PROGRESS_BANNER 4007
+
+// Controls shared by the wizard templates.
+#define IDC_HEADER 2040
+#define IDC_BODY_BAND 1014
+
+// Welcome page.
+#define IDC_WELCOME_TITLE 1016
+#define IDC_WELCOME_TEXT 1017
+#define IDC_WELCOME_NOTE 1019
+#define IDC_CHANGE_FOLDER_CHECK 1025
+#define IDC_DATA_LINK 487001
+#define IDC_LICENSE_LINK 487002
+
+// Destination-folder page; Back is also the page's end code.
+#define IDC_CHANGE 1028
+#define IDC_BACK 1029
+#define IDC_FOLDER_TITLE 1031
+#define IDC_FOLDER_HINT 1032
+#define IDC_FOLDER_LABEL 1033
+#define IDC_FOLDER_PATH 1034
+
+// Progress page.
+#define IDC_BANNER 4004
+#define IDC_PROGRESS_BAR 4005
+#define IDC_STATUS_TEXT 4006
+
+// Strings of the wizard.
+#define IDS_LICENSE_URL 2035
+#define IDS_DATA_URL 2036
+#define IDS_WELCOME_TITLE 2037
+#define IDS_WELCOME_TEXT 2039
+#define IDS_CANCEL_QUESTION 2042
+#define IDS_SETUP_CAPTION 2043
+#define IDS_BROWSE_FOLDER_TITLE 2046

@@ -83,21 +83,32 @@ finish() {
 }
 
 # Starts the installer in the background; INSTALLER_PID is the host process to wait for, and
-# wait_installer sets EXIT_CODE when it ends.
+# wait_installer sets EXIT_CODE when it ends (empty when it ran longer than RUN_TIMEOUT seconds).
+# The output goes to a file, not a pipe: programs that Wine starts on its own for a window (the
+# desktop's explorer.exe) may keep a pipe open long after the installer has ended.
 start_installer() {
   INSTALLER_OUT=$(mktemp)
-  ( in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/qrtoffline.exe" "$@" | tr -d '\r' >"$INSTALLER_OUT" ) &
+  ( timeout --foreground "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
+      "$QRT_BUILD_DIR/qrtoffline.exe" "$@" >"$INSTALLER_OUT" ) &
   INSTALLER_PID=$!
 }
 wait_installer() {
   wait "$INSTALLER_PID" || true
-  EXIT_CODE=$(sed -n 's/^exit code: //p' "$INSTALLER_OUT" | tail -n 1)
+  EXIT_CODE=$(tr -d '\r' <"$INSTALLER_OUT" | sed -n 's/^exit code: //p' | tail -n 1)
   rm -f "$INSTALLER_OUT"
 }
 
 # ui COMMAND CAPTION [BUTTON]: runs the UI driver (wait, press, close); its output is the
 # window's texts.
-ui() { in_wine "$QRT_BUILD_DIR/uidriver.exe" "$@" | tr -d '\r'; }
+# Through a file, for the reason given at start_installer.
+ui() {
+  local out rc=0
+  out=$(mktemp)
+  in_wine "$QRT_BUILD_DIR/uidriver.exe" "$@" >"$out" || rc=$?
+  tr -d '\r' <"$out"
+  rm -f "$out"
+  return "$rc"
+}
 
 # screenshot FILE.png: the whole X display.
 screenshot() { xwd -root -display "$DISPLAY" -silent | convert xwd:- "$1"; }

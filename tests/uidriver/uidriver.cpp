@@ -2,9 +2,20 @@
 //   uidriver wait  CAPTION [TIMEOUT_MS]          waits for a top-level window, prints its texts
 //   uidriver press CAPTION BUTTON [TIMEOUT_MS]   waits for it, prints its texts, clicks a button
 //   uidriver close CAPTION [TIMEOUT_MS]          waits for it and sends WM_CLOSE
+//   uidriver escape CAPTION [TIMEOUT_MS]         waits for it and presses Escape in it
+//   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
+//   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
+//   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
+//   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
+//                                                tree along PATH (a drive item is the one naming "C:"),
+//                                                selects its last folder and presses OK
+//   uidriver rect CAPTION [TIMEOUT_MS]           waits for it and prints "rect: X Y WIDTH HEIGHT" on the screen
+//   uidriver startup CAPTION [TIMEOUT_MS]        waits for it, polling often, and prints "startup ms: N",
+//                                                the time from its process's start until it was seen
 // Output lines: "caption: ...", then "CLASS ID: text" for every child window. Exit code 0 on
 // success, 1 when the window or button never appeared.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -44,15 +55,32 @@ BOOL CALLBACK matchTopLevel(HWND window, LPARAM context) {
     return TRUE;
 }
 
-HWND waitForWindow(const std::wstring& caption, DWORD timeout) {
+HWND waitForWindow(const std::wstring& caption, DWORD timeout, DWORD period = 50) {
     const ULONGLONG end = GetTickCount64() + timeout;
     do {
         Search search{caption};
         EnumWindows(matchTopLevel, reinterpret_cast<LPARAM>(&search));
         if (search.found) return search.found;
-        Sleep(50);
+        Sleep(period);
     } while (GetTickCount64() < end);
     return nullptr;
+}
+
+ULONGLONG asNumber(const FILETIME& time) { return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+
+// Milliseconds from the start of the window's process until now; -1 when it cannot be read.
+long long sinceProcessStart(HWND window) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return -1;
+    FILETIME created, exited, kernel, user;
+    const BOOL read = GetProcessTimes(process, &created, &exited, &kernel, &user);
+    CloseHandle(process);
+    if (!read) return -1;
+    return static_cast<long long>(asNumber(now) - asNumber(created)) / 10000;
 }
 
 BOOL CALLBACK printChild(HWND child, LPARAM) {
@@ -78,17 +106,133 @@ BOOL CALLBACK matchButton(HWND child, LPARAM context) {
     return TRUE;
 }
 
+BOOL CALLBACK findTree(HWND child, LPARAM context) {
+    wchar_t className[64];
+    GetClassNameW(child, className, 64);
+    if (_wcsicmp(className, WC_TREEVIEWW) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(context) = child;
+    return FALSE;
+}
+
+// Reads item texts of a tree view in another process through memory lent in that process.
+class RemoteTree {
+public:
+    explicit RemoteTree(HWND tree) : tree_(tree) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(tree, &processId);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+        if (process_) memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteTree() {
+        if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    bool ready() const { return memory_ != nullptr; }
+
+    std::wstring text(HTREEITEM item) const {
+        TVITEMW request = {};
+        request.mask = TVIF_TEXT;
+        request.hItem = item;
+        request.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(memory_) + sizeof(TVITEMW));
+        request.cchTextMax = 260;
+        wchar_t text[261] = {};
+        if (!WriteProcessMemory(process_, memory_, &request, sizeof(request), nullptr)) return L"";
+        if (!SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory_))) return L"";
+        ReadProcessMemory(process_, request.pszText, text, 260 * sizeof(wchar_t), nullptr);
+        return text;
+    }
+    HTREEITEM next(HTREEITEM item, UINT relation) const {
+        return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    }
+
+private:
+    HWND tree_;
+    HANDLE process_ = nullptr;
+    void* memory_ = nullptr;
+};
+
+bool matches(const std::wstring& itemText, const std::wstring& part) {
+    if (_wcsicmp(itemText.c_str(), part.c_str()) == 0) return true;
+    // Drives show as "Name (C:)" or as "C:\".
+    if (part.size() != 2 || part[1] != L':') return false;
+    return itemText.find(L"(" + part + L")") != std::wstring::npos || _wcsnicmp(itemText.c_str(), part.c_str(), 2) == 0;
+}
+
+// The child of `parent` named `part`, expanding `parent` first; waits for the shell to fill it.
+HTREEITEM childNamed(HWND tree, const RemoteTree& remote, HTREEITEM parent, const std::wstring& part) {
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (HTREEITEM child = remote.next(parent, TVGN_CHILD); child; child = remote.next(child, TVGN_NEXT))
+            if (matches(remote.text(child), part)) return child;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+int browse(HWND window, const std::wstring& path) {
+    HWND tree = nullptr;
+    EnumChildWindows(window, findTree, reinterpret_cast<LPARAM>(&tree));
+    if (!tree) {
+        std::printf("no folder tree\n");
+        return 1;
+    }
+    const RemoteTree remote(tree);
+    if (!remote.ready()) {
+        std::printf("cannot read the folder tree\n");
+        return 1;
+    }
+    HTREEITEM item = remote.next(nullptr, TVGN_ROOT);
+    size_t start = 0;
+    while (item && start < path.size()) {
+        const size_t end = path.find(L'\\', start);
+        const std::wstring part = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        start = end == std::wstring::npos ? path.size() : end + 1;
+        if (part.empty()) continue;
+        item = childNamed(tree, remote, item, part);
+        if (!item) std::printf("no folder: %s\n", utf8(part).c_str());
+    }
+    if (!item) return 1;
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    std::printf("selected: %s\n", utf8(remote.text(item)).c_str());
+    std::fflush(stdout);
+    Sleep(200);
+    PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: uidriver wait|press|close CAPTION [BUTTON] [TIMEOUT_MS]\n");
+        std::fprintf(stderr, "usage: uidriver wait|press|close|escape|check|pos|gone CAPTION [BUTTON|ID] [TIMEOUT_MS]\n");
         return 2;
     }
     const std::wstring command = argv[1];
     const bool press = command == L"press";
-    const int timeoutArg = press ? 4 : 3;
+    const bool byId = command == L"check" || command == L"pos" || command == L"browse";
+    const int timeoutArg = press || byId ? 4 : 3;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : 20000;
+    if (command == L"gone") {
+        const ULONGLONG end = GetTickCount64() + timeout;
+        while (waitForWindow(argv[2], 0)) {
+            if (GetTickCount64() > end) {
+                std::printf("still there: %s\n", utf8(argv[2]).c_str());
+                return 1;
+            }
+            Sleep(50);
+        }
+        return 0;
+    }
+    if (command == L"startup") {
+        const HWND window = waitForWindow(argv[2], timeout, 2);
+        if (!window) {
+            std::printf("no window: %s\n", utf8(argv[2]).c_str());
+            return 1;
+        }
+        std::printf("startup ms: %lld\n", sinceProcessStart(window));
+        return 0;
+    }
+    if (byId && argc < 4) return 2;
     const HWND window = waitForWindow(argv[2], timeout);
     if (!window) {
         std::printf("no window: %s\n", utf8(argv[2]).c_str());
@@ -98,8 +242,27 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("caption: %s\n", utf8(windowText(window)).c_str());
     EnumChildWindows(window, printChild, 0);
     std::fflush(stdout);
-    if (command == L"close") {
+    if (command == L"browse") return browse(window, argv[3]);
+    if (command == L"rect") {
+        RECT area = {};
+        GetWindowRect(window, &area);
+        std::printf("rect: %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left, area.bottom - area.top);
+    } else if (command == L"close") {
         PostMessageW(window, WM_CLOSE, 0, 0);
+    } else if (command == L"escape") {
+        // The dialog's message loop turns the key into its cancel command.
+        PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        PostMessageW(window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    } else if (byId) {
+        const HWND control = GetDlgItem(window, _wtoi(argv[3]));
+        if (!control) {
+            std::printf("no control: %s\n", utf8(argv[3]).c_str());
+            return 1;
+        }
+        if (command == L"check")
+            std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+        else
+            std::printf("position: %d\n", static_cast<int>(SendMessageW(control, PBM_GETPOS, 0, 0)));
     } else if (press) {
         if (argc < 4) return 2;
         ButtonSearch search{withoutAccelerators(argv[3])};
