@@ -7,23 +7,7 @@
 set -euo pipefail
 rounds=${1:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
-export QRT_SOURCE_DIR=$root QRT_BUILD_DIR=$root/build/x64 QRT_TEST_WINEPREFIX=$root/build/x64/wine-tests
-[ -x "$QRT_BUILD_DIR/qrtoffline.exe" ] || { echo "build the x64 preset first" >&2; exit 1; }
-source "$root/tests/scenarios/lib.sh"
-
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:$((200 + RANDOM % 300))
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-fi
-finish_bench() {
-  drop_prefix
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-use_fresh_prefix
-trap finish_bench EXIT
+source "$root/scripts/lib/installer-session.sh"
 
 times=()
 for round in $(seq 1 "$rounds"); do

@@ -31,28 +31,8 @@ T exported(HMODULE module, const char* name) {
     return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// The file's bytes, when it is a plain file (no link or junction) of at most `limit` bytes.
-bool readPlainFile(const std::wstring& path, DWORD limit, std::vector<BYTE>& bytes) {
-    AutoFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return false;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(file.get(), &info)) return false;
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
-        QRT_LOG_WARNING("Not a plain file: " << tstrings::toUtf8(path));
-        return false;
-    }
-    if (info.nFileSizeHigh != 0 || info.nFileSizeLow == 0 || info.nFileSizeLow > limit) {
-        QRT_LOG_WARNING("Unexpected size of " << tstrings::toUtf8(path));
-        return false;
-    }
-    bytes.resize(info.nFileSizeLow);
-    DWORD read = 0;
-    return ReadFile(file.get(), bytes.data(), info.nFileSizeLow, &read, nullptr) && read == info.nFileSizeLow;
-}
-
 // A stream over a copy of `bytes`; the stream owns the copy.
-ComPtr<IStream> memoryStream(const std::vector<BYTE>& bytes) {
+ComPtr<IStream> memoryStream(const std::vector<char>& bytes) {
     ComPtr<IStream> stream;
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!memory) return stream;
@@ -91,10 +71,8 @@ BannerImage::~BannerImage() {
     if (started_) api_->shutdown(token_);
 }
 
-HBITMAP BannerImage::loadFile(const std::wstring& path) const {
-    if (!started_) return nullptr;
-    std::vector<BYTE> bytes;
-    if (!readPlainFile(path, kMaxFileSize, bytes)) return nullptr;
+HBITMAP BannerImage::decode(const std::vector<char>& bytes) const {
+    if (!started_ || bytes.empty()) return nullptr;
     const ComPtr<IStream> stream = memoryStream(bytes);
     if (!stream) return nullptr;
     void* image = nullptr;
@@ -103,6 +81,6 @@ HBITMAP BannerImage::loadFile(const std::wstring& path) const {
         if (api_->toBitmap(image, &bitmap, kOpaqueWhite) != 0) bitmap = nullptr;
         api_->dispose(image);
     }
-    if (!bitmap) QRT_LOG_WARNING("Cannot decode the banner " << tstrings::toUtf8(path));
+    if (!bitmap) QRT_LOG_WARNING("Cannot decode the banner (" << bytes.size() << " bytes)");
     return bitmap;
 }

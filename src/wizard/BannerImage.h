@@ -4,12 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "system/WinAutoHandle.h"
 
-// Loads the progress page's banner picture through GDI+, which is loaded at run time from the
-// system folder. The picture file lies in the user's data folder, where less trusted programs
-// may write: it is read only when it is a plain file of modest size, and decoded from memory.
+// Decodes the progress page's banner picture through GDI+, which is loaded at run time from the
+// system folder. It decodes bytes held in memory, never a file: the cached banner lies where
+// less trusted programs may write, so only the bytes that passed their digest check are drawn.
 class BannerImage {
 public:
     // Loads GDI+; available() tells whether that worked.
@@ -19,12 +20,9 @@ public:
     BannerImage& operator=(const BannerImage&) = delete;
 
     bool available() const { return started_; }
-    // The picture of `path` as a bitmap the caller owns, or null (logged) when it cannot be read
-    // or decoded.
-    HBITMAP loadFile(const std::wstring& path) const;
-
-    // Pictures larger than this are not read.
-    static const DWORD kMaxFileSize = 4 * 1024 * 1024;
+    // The picture in `bytes` as a bitmap the caller owns, or null (logged) when it cannot be
+    // decoded.
+    HBITMAP decode(const std::vector<char>& bytes) const;
 
 private:
     struct Api;

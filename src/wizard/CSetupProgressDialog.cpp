@@ -6,6 +6,7 @@
 #include "base/Tstrings.h"
 #include "ipc/Assert.h"
 #include "locale/Locale.h"
+#include "online/VerifiedBanner.h"
 #include "resources/resource.h"
 #include "system/SysInfo.h"
 #include "version/ThisBuild.h"
@@ -22,12 +23,6 @@ const UINT kDestroyPage = WM_APP + 4;
 const int kFirstVistaIndex = 2;
 const Locale::LangId kJapanese = 1041;
 
-std::wstring cachedBannerPath() {
-    char folder[MAX_PATH] = {};
-    if (!GetUserDataFolder(folder, sizeof(folder))) return std::wstring();
-    return tstrings::toUtf16(tstrings::format("%s\\Kiv\\Quor\\%s%s\\%s.jpg", folder, ThisBuild::kPrefix,
-                                              ThisBuild::kVersion, "QuorReachBanner"));
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ private:
 };
 
 CSetupProgressDialog::CSetupProgressDialog(HINSTANCE instance, const char* mailboxName)
-    : WizardDialog(instance, IDD_SETUP_PROGRESS), mailbox_(mailboxName), bannerPath_(cachedBannerPath()) {}
+    : WizardDialog(instance, IDD_SETUP_PROGRESS), mailbox_(mailboxName) {}
 
 CSetupProgressDialog::~CSetupProgressDialog() {
     try {
@@ -215,12 +210,12 @@ HBRUSH CSetupProgressDialog::onCtlColorStatic(HDC dc, int id) {
     return backgroundBrush();
 }
 
-// The cached banner when it can be read, else the built-in one; nothing when GDI+ is missing.
+// The banner that passed its digest check, else the built-in one; nothing when GDI+ is missing.
 void CSetupProgressDialog::loadBanner() {
     bannerLoaded_ = true;
     const BannerImage loader;
     if (!loader.available()) return;
-    HBITMAP picture = bannerPath_.empty() ? nullptr : loader.loadFile(bannerPath_);
+    HBITMAP picture = loader.decode(VerifiedBanner::bytes());
     if (!picture)
         picture = static_cast<HBITMAP>(LoadImageW(instance(), MAKEINTRESOURCEW(IDB_PROGRESS_BANNER), IMAGE_BITMAP, 0,
                                                   0, LR_CREATEDIBSECTION));

@@ -48,10 +48,6 @@ public:
     // The bar stays at the last position set.
     void complete() override {}
 
-    // The cached banner picture, shown instead of the built-in one when it can be read.
-    const std::wstring& bannerPath() const { return bannerPath_; }
-    void setBannerPath(const std::wstring& path) { bannerPath_ = path; }
-
 protected:
     BOOL onInitDialog() override;
     bool onCommand(int id) override;
@@ -71,7 +67,6 @@ private:
 
     progress::OperationMailbox mailbox_;
     std::atomic<uint32_t> barPosition_{0};
-    std::wstring bannerPath_;
     ipc::Thread worker_;
     bool workerStarted_ = false;
     // Window thread only: the caller hid the page, the worker must not show it again.
