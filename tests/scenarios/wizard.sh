@@ -30,10 +30,10 @@ check "welcome: title from the string table" grep -qxF "Static 1016: Welcome to 
 check "welcome: the note" grep -qxF \
   "Static 1019: Note: No personal information is gathered as part of our install process." <<<"$page"
 check "welcome: the licence link" grep -qxF \
-  'SysLink 487002: Click Install to accept the <A HREF="https://www.quor.example/license/">license agreement</A> and install Quor now.' \
+  "SysLink 487002: Click Install to accept the <A HREF=\"https://$QRT_WEB_HOST/license/\">license agreement</A> and install Quor now." \
   <<<"$page"
 check "welcome: the data link" grep -qxF \
-  'SysLink 487001: <A HREF="https://www.quor.example/data/">Click here</A> for more information on what we do collect.' \
+  "SysLink 487001: <A HREF=\"https://$QRT_WEB_HOST/data/\">Click here</A> for more information on what we do collect." \
   <<<"$page"
 check "welcome: the check box starts clear" test "$(checked "$welcome")" = 0
 ( ui wait "$progress_page" 30000 >"$PREFIX/progress-page.txt" ) &
