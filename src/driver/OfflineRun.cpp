@@ -223,10 +223,8 @@ bool OfflineRun::extractPackage() {
 // Once per run; whatever the network does, the install goes on.
 void OfflineRun::fetchOnlineOptions() {
     std::string options;
-    const std::string& package = action_.packagePath;
-    const std::string cacheFolder = package.substr(0, package.size() - FileUtils::basename(package).size());
     GetOptionsFromXmlIfOnline(options, instance_, Locale::fromLangId(uiLanguage_).getShortName(),
-                              FileUtils::stripTrailingSeparators(cacheFolder), silent_);
+                              FileUtils::dirname(action_.packagePath), silent_);
 }
 
 // Welcome and, on request, destination folder. False when the user cancelled: the run then ends
