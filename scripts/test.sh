@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the platform-free code natively with sanitizers, its fuzz
-# targets for a short while, a build of the x86 installer, and the Windows build's unit tests and
-# scenarios under Wine (x64). Ends with each CTest summary and a closing total.
+# targets for a short while, the x86 release installer (the product: built, its imports and size
+# checked), and the Windows build's unit tests and scenarios under Wine (x64, the release code
+# generation with the tests' addresses). Ends with each CTest summary and a closing total.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,16 +40,19 @@ run_ctest() {
   passed=$((passed + total - bad))
   failed=$((failed + bad))
 }
+# The preset is configured every time, so that a build folder made before a preset changed
+# (its build type, say) follows the preset.
 build() {
   echo "=== build $1"
-  { [ -f "build/$1/build.ninja" ] || cmake --preset "$1"; } && cmake --build --preset "$1" "${@:2}"
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" "${@:2}"
 }
 
 if build native; then run_ctest native --preset native; else failed=$((failed + 1)); fi
 if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); fi
-# The x86 installer is built before the x64 tests run: they check its import table too.
+# The x86 release installer is built before the x64 tests run: they check its import table and
+# size too.
 if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
-if ! build x86 --target qrtoffline; then failed=$((failed + 1)); fi
+if ! build x86-release --target qrtoffline; then failed=$((failed + 1)); fi
 if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 600; fi
 rm -f "$summary"
 

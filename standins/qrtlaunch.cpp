@@ -1,6 +1,9 @@
 // qrtlaunch PROGRAM [ARGS...]: starts the program, waits for it and prints
-// "exit code: N" with its full 32-bit exit code as a signed number.
+// "exit code: N" with its full 32-bit exit code as a signed number, then
+// "peak working set: N" with the most memory (bytes) the program had in its working set
+// (sampled every 20 ms; left out when it cannot be read).
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -36,12 +39,20 @@ int wmain() {
         std::fprintf(stderr, "qrtlaunch: cannot start the program: error %lu\n", GetLastError());
         return 2;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // The peak is read while the program runs: Wine knows a process's memory only while it lives.
+    SIZE_T peak = 0;
+    do {
+        PROCESS_MEMORY_COUNTERS memory = {};
+        memory.cb = sizeof(memory);
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory)) && memory.PeakWorkingSetSize > peak)
+            peak = memory.PeakWorkingSetSize;
+    } while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::printf("exit code: %ld\n", static_cast<long>(static_cast<int>(code)));
+    if (peak) std::printf("peak working set: %llu\n", static_cast<unsigned long long>(peak));
     std::fflush(stdout);
     return static_cast<int>(code);
 }
