@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The benchmark table: each goal beside the measured value, its baseline and their ratio, the
+# timings as medians of ROUNDS runs (5 by default). A benchmark, not a test: nothing fails on a
+# slow figure.
+#   scripts/bench.sh [ROUNDS]
+# Code sizes come from the release presets (x86-release, x64-release); the runs use the x64
+# preset (the same code generation with the tests' addresses) under Wine, each in a fresh copy
+# of the tests' prefix, under Xvfb when there is no display. Missing builds are built first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+rounds=${1:-5}
+
+build_if_missing() {
+  local preset=$1 file=$2
+  shift 2
+  [ -f "build/$preset/$file" ] && return 0
+  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" "$@" >/dev/null
+}
+build_if_missing x86-release qrtoffline.exe --target qrtoffline
+build_if_missing x64-release qrtoffline.exe --target qrtoffline
+build_if_missing x64 minimal_dialog.exe
+build_if_missing x64 extract_bench.exe --target extract_bench
+build_if_missing x64 qrtoffline.exe
+
+source "$root/scripts/lib/installer-session.sh"
+rows=()
+# row NAME GOAL MEASURED BASELINE RATIO
+row() { rows+=("$(printf '%-34s | %-16s | %-18s | %-18s | %s' "$@")"); }
+median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "?"; else print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+calc() { awk "BEGIN { printf \"$1\\n\", $2 }"; }
+note() { echo "$*" >&2; }
+
+# --- Code size: the executable without its resources section.
+packages=(build/x86-release/packages/runtime.msi build/x86-release/packages/autoupdate.msi)
+size_of() { tools/code-size "$1" --packages "${packages[@]}" | sed -n "s/^$2 //p"; }
+kib() { calc '%.0f KiB' "$1 / 1024"; }
+for arch in x86 x64; do
+  code=$(size_of "build/$arch-release/qrtoffline.exe" code)
+  row "code size $arch (no resources)" "<= 560 KiB" "$(kib "$code")" "560 KiB" "$(calc '%.2f' "$code / (560 * 1024)")"
+done
+resources=$(size_of build/x86-release/qrtoffline.exe resources)
+package_bytes=$(size_of build/x86-release/qrtoffline.exe packages)
+row "resources x86 without packages" "-" "$(kib "$((resources - package_bytes))")" "-" "-"
+row "embedded packages" "-" "$(kib "$package_bytes")" "-" "-"
+
+# --- Silent install against the same steps by hand, each round in a fresh prefix with its
+# Wine server started.
+fresh_started_prefix() { use_fresh_prefix; in_wine cmd /c exit 0 >/dev/null; }
+LAST_OUT=""
+# timed PROGRAM ARGS...: runs it through qrtlaunch, checks for exit code 0, prints the seconds.
+timed() {
+  local start end
+  start=$(date +%s.%N)
+  LAST_OUT=$(in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$@" | tr -d '\r')
+  end=$(date +%s.%N)
+  grep -qx 'exit code: 0' <<<"$LAST_OUT" || { note "run failed: $* ($LAST_OUT)"; return 1; }
+  calc '%.3f' "$end - $start"
+}
+runtime=$(winepath_of "$QRT_BUILD_DIR/packages/runtime.msi")
+component=$(winepath_of "$QRT_BUILD_DIR/packages/autoupdate.msi")
+msiexec='C:\windows\system32\msiexec.exe'
+registration='C:\Program Files (x86)\Common Files\Quor\Quor Update\qaureg.exe'
+installer=() by_hand=() peaks=()
+for round in $(seq "$rounds"); do
+  fresh_started_prefix
+  installer+=("$(timed "$QRT_BUILD_DIR/qrtoffline.exe" /s)")
+  peaks+=("$(sed -n 's/^peak working set: //p' <<<"$LAST_OUT")")
+  fresh_started_prefix
+  a=$(timed "$msiexec" /i "$runtime" /qn)
+  b=$(timed "$msiexec" /i "$component" ALLUSERS=1 /qn)
+  c=$(timed "$registration" -r qrt 1.8.0_51-b16)
+  by_hand+=("$(calc '%.3f' "$a + $b + $c")")
+  note "install round $round: installer ${installer[-1]} s, by hand ${by_hand[-1]} s"
+done
+i=$(printf '%s\n' "${installer[@]}" | median)
+h=$(printf '%s\n' "${by_hand[@]}" | median)
+row "silent install vs by hand" "ratio <= 1.00" "$i s" "$h s" "$(calc '%.2f' "$i / $h")"
+peak=$(printf '%s\n' "${peaks[@]}" | median)
+row "peak working set, silent install" "-" "$(calc '%.1f MiB' "$peak / 1048576")" \
+  "package $(calc '%.1f MiB' "$(stat -c %s "$QRT_BUILD_DIR/packages/runtime.msi") / 1048576")" "-"
+
+# --- Extraction of a 200 MiB stand-in package as the run does it, against cp into the same
+# folder. The package is the resource 103 of a resource-only library made here.
+fresh_started_prefix
+work="$PREFIX/drive_c/bench"
+folder_windows='C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\bench'
+folder="$(user_data_folder)/Kiv/Quor/bench"
+mkdir -p "$work" "$folder"
+head -c $((200 * 1024 * 1024)) /dev/urandom >"$work/standin.msi"
+printf '103 QUOR_INSTALLER "%s"\n' "$work/standin.msi" >"$work/package.rc"
+x86_64-w64-mingw32-windres -O coff "$work/package.rc" "$work/package.res"
+x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,--no-entry "$work/package.res" -o "$work/package.dll"
+rm -f "$work/package.res"
+extract=$(in_wine "$QRT_BUILD_DIR/extract_bench.exe" 'C:\bench\package.dll' "$folder_windows" "$rounds" | tr -d '\r' |
+          sed -n 's/^extract ms: //p' | median)
+copies=()
+for round in $(seq "$rounds"); do
+  start=$(date +%s.%N)
+  cp "$work/standin.msi" "$folder/package.msi"
+  end=$(date +%s.%N)
+  rm -f "$folder/package.msi"
+  copies+=("$(calc '%.1f' "($end - $start) * 1000")")
+done
+copy=$(printf '%s\n' "${copies[@]}" | median)
+row "extraction 200 MiB vs cp" "throughput >= 0.8" "$(calc '%.0f MiB/s' "200000 / $extract")" \
+  "$(calc '%.0f MiB/s' "200000 / $copy")" "$(calc '%.2f' "$copy / $extract")"
+
+# --- Start-up to the welcome page against the smallest dialog program of ours.
+welcome=() minimal=()
+for round in $(seq "$rounds"); do
+  use_fresh_prefix
+  start_installer
+  welcome+=("$(ui startup "Quor Setup - Welcome" 60000 | sed -n 's/^startup ms: //p')")
+  ui press "Quor Setup - Welcome" Cancel >/dev/null
+  ui press "Quor Setup" Yes >/dev/null
+  wait_installer
+  ( timeout 120 "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/minimal_dialog.exe" >/dev/null 2>&1 ) &
+  dialog_pid=$!
+  minimal+=("$(ui startup "Minimal Dialog" 60000 | sed -n 's/^startup ms: //p')")
+  ui close "Minimal Dialog" >/dev/null
+  wait "$dialog_pid" || true
+  note "start-up round $round: welcome page ${welcome[-1]} ms, minimal dialog ${minimal[-1]} ms"
+done
+w=$(printf '%s\n' "${welcome[@]}" | median)
+m=$(printf '%s\n' "${minimal[@]}" | median)
+row "start-up to welcome page" "ratio <= 1.5" "$w ms" "$m ms" "$(calc '%.2f' "$w / $m")"
+
+# --- Idle cost: CPU time of the installer over 10 s while the progress page shows and no
+# operation is posted (the page of TEST_PROGRESS_DIALOG).
+# installer_ticks: user and system clock ticks of this prefix's installer process.
+installer_ticks() {
+  local pid
+  for pid in $(pgrep -f 'qrtoffline\.exe' || true); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$PREFIX"; then
+      awk '{ print $14 + $15 }' "/proc/$pid/stat"
+      return
+    fi
+  done
+  echo "installer process not found" >&2
+  return 1
+}
+idle=()
+ticks_per_second=$(getconf CLK_TCK)
+for round in $(seq "$rounds"); do
+  use_fresh_prefix
+  start_installer TEST_PROGRESS_DIALOG=1
+  ui wait "Quor Setup - Progress" 60000 >/dev/null
+  sleep 1
+  before=$(installer_ticks)
+  sleep 10
+  after=$(installer_ticks)
+  ui escape "Quor Setup - Progress" >/dev/null
+  wait_installer
+  idle+=("$(calc '%.2f' "($after - $before) * 100 / $ticks_per_second / 10")")
+  note "idle round $round: ${idle[-1]} % of a core"
+done
+cpu=$(printf '%s\n' "${idle[@]}" | median)
+row "idle CPU, progress page, 10 s" "<= 1 % of a core" "$cpu %" "1 %" "$(calc '%.2f' "$cpu / 1")"
+
+printf '%-34s | %-16s | %-18s | %-18s | %s\n' "row" "goal" "measured" "baseline" "ratio"
+printf '%s\n' "${rows[@]}"
