@@ -1,9 +1,9 @@
 #pragma once
 
 #include <exception>
-#include <sstream>
 #include <string>
 
+#include "LogText.h"
 #include "SourceLocation.h"
 
 enum LogLevel { kLogTrace = 0, kLogInfo = 1, kLogWarning = 2, kLogError = 3 };
@@ -53,9 +53,9 @@ void logUnknownException(const SourceLocation& where) noexcept;
 #define QRT_LOG(level, expression)                                         \
     do {                                                                   \
         if (::Logger::instance().isLoggable(level)) {                      \
-            std::ostringstream qrtLogStream_;                              \
-            qrtLogStream_ << expression;                                   \
-            ::Logger::instance().write(level, qrtLogStream_.str(), QRT_HERE); \
+            ::LogText qrtLogText_;                                         \
+            qrtLogText_ << expression;                                     \
+            ::Logger::instance().write(level, qrtLogText_.str(), QRT_HERE); \
         }                                                                  \
     } while (0)
 

@@ -1,6 +1,5 @@
 #include "settings/ConfigFileWriter.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "base/VekError.h"
@@ -10,9 +9,9 @@
 namespace settings_impl {
 
 std::string ConfigFileWriter::toText(const Config& config) {
-    std::ostringstream text;
+    std::string text;
     PlainTextEntrySerializer(text).writeConfig(config);
-    return text.str();
+    return text;
 }
 
 void ConfigFileWriter::save(const Config& config, const ConfigPath& path) {

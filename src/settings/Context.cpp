@@ -1,6 +1,6 @@
 #include "settings/Context.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "base/VekError.h"
 #include "settings/ConfigFileWriter.h"
@@ -52,7 +52,7 @@ bool Context::equals(const Context& other) const {
 
 void Context::reportError(const IParserCursor& cursor, const std::string& message) {
     errorLines_.push_back(cursor.line);
-    std::cerr << "Error reading config file: " << message << '\n';
+    std::fprintf(stderr, "Error reading config file: %s\n", message.c_str());
     QRT_THROW(settings::Exception(settings::kMalformedText));
 }
 

@@ -5,13 +5,15 @@
 namespace settings_impl {
 
 void PlainTextEntrySerializer::writeKey(const std::string& key) {
-    output_ << key << '\n';
-    output_.flush();
+    output_ += key;
+    output_ += '\n';
 }
 
 void PlainTextEntrySerializer::writeEntry(const std::string& key, const std::string& value) {
-    output_ << key << '=' << value << '\n';
-    output_.flush();
+    output_ += key;
+    output_ += '=';
+    output_ += value;
+    output_ += '\n';
 }
 
 void PlainTextEntrySerializer::writeConfig(const Config& config) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ostream>
+#include <string>
 
 #include "settings/IConfigEntrySerializer.h"
 
@@ -8,11 +8,11 @@ namespace settings_impl {
 
 class Config;
 
-// Writes "key=value" and bare "key" lines, each ended by a line feed and flushed. No quoting,
-// header or blank line: write failures show in the stream's state.
+// Appends "key=value" and bare "key" lines, each ended by a line feed, to a text. No quoting,
+// header or blank line.
 class PlainTextEntrySerializer : public IConfigEntrySerializer {
 public:
-    explicit PlainTextEntrySerializer(std::ostream& output) : output_(output) {}
+    explicit PlainTextEntrySerializer(std::string& output) : output_(output) {}
 
     void writeKey(const std::string& key) override;
     void writeEntry(const std::string& key, const std::string& value) override;
@@ -22,7 +22,7 @@ public:
     void writeConfig(const Config& config);
 
 private:
-    std::ostream& output_;
+    std::string& output_;
 };
 
 }  // namespace settings_impl

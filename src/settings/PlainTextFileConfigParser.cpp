@@ -1,6 +1,6 @@
 #include "settings/PlainTextFileConfigParser.h"
 
-#include <fstream>
+#include <cstdio>
 #include <vector>
 
 #include "base/Logger.h"
@@ -36,16 +36,14 @@ std::string PlainTextFileConfigParser::StringBuffer::read() const {
 }
 
 std::string PlainTextFileConfigParser::FileBuffer::read() const {
-    std::ifstream file(settings_platform::fileSystemPath(path_), std::ios::in | std::ios::binary);
-    if (!file.is_open()) fail(settings::kInvalidValue);
-    // One read of at most the limit: a file that does not end within it is too long.
-    std::vector<char> buffer(kMaxFileSize + 1);
-    file.read(buffer.data(), static_cast<std::streamsize>(kMaxFileSize));
-    const std::streamsize count = file.gcount();
-    if (count < 0 || static_cast<size_t>(count) > kMaxFileSize) fail(settings::kInternalError);
-    if (file.bad()) fail(settings::kReadFailed);
-    if (!file.eof()) fail(settings::kFileTooLong);
-    std::string text(buffer.data(), static_cast<size_t>(count));
+    const auto file = settings_platform::openForReading(path_);
+    if (!file) fail(settings::kInvalidValue);
+    // One read of at most the limit: a file that fills it is too long.
+    std::vector<char> buffer(kMaxFileSize);
+    const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (std::ferror(file.get())) fail(settings::kReadFailed);
+    if (count >= kMaxFileSize) fail(settings::kFileTooLong);
+    std::string text(buffer.data(), count);
     if (!passesPlainText(text)) fail(settings::kTextNotPlainText);
     return text;
 }

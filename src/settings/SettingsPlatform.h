@@ -1,6 +1,7 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 // What the settings library needs from the operating system; one implementation per platform.
@@ -18,8 +19,9 @@ std::wstring toWide(const std::string& utf8);
 std::string currentDirectory();
 // The all-users application data folder, UTF-8, without a closing separator; 200 when unknown.
 std::string commonAppDataFolder();
-// The path the standard streams open.
-std::filesystem::path fileSystemPath(const settings_impl::ConfigPath& path);
+// The file at `path` opened for reading in binary mode; null when it does not open.
+using FileCloser = int (*)(std::FILE*);
+std::unique_ptr<std::FILE, FileCloser> openForReading(const settings_impl::ConfigPath& path);
 
 bool pathExists(const settings_impl::ConfigPath& path);
 // Creates one folder; an existing one is fine, any other failure gives 311.

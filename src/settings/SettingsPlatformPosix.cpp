@@ -76,7 +76,9 @@ std::string commonAppDataFolder() {
     return folder && *folder ? folder : "/tmp";
 }
 
-std::filesystem::path fileSystemPath(const settings_impl::ConfigPath& path) { return path.text(); }
+std::unique_ptr<std::FILE, FileCloser> openForReading(const settings_impl::ConfigPath& path) {
+    return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.text().c_str(), "rb"), &std::fclose);
+}
 
 bool pathExists(const settings_impl::ConfigPath& path) {
     struct stat info;

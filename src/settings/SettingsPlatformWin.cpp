@@ -158,8 +158,8 @@ std::string commonAppDataFolder() {
     return tstrings::toUtf8(folder);
 }
 
-std::filesystem::path fileSystemPath(const settings_impl::ConfigPath& path) {
-    return std::filesystem::path(path.wideText());
+std::unique_ptr<std::FILE, FileCloser> openForReading(const settings_impl::ConfigPath& path) {
+    return std::unique_ptr<std::FILE, FileCloser>(_wfopen(path.wideText().c_str(), L"rb"), &std::fclose);
 }
 
 bool pathExists(const settings_impl::ConfigPath& path) {

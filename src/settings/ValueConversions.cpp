@@ -1,8 +1,9 @@
 #include "settings/ValueConversions.h"
 
 #include <cctype>
-#include <locale>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/Tstrings.h"
 #include "base/VekError.h"
@@ -58,12 +59,19 @@ int32_t textToInt(const std::string& text) {
     return readInteger(prepared, 10);
 }
 
+// The leading number of the text in the C locale (the program never changes it), as a standard
+// stream reads it: decimal digits with an optional sign, point and exponent; no infinity, NaN or
+// hexadecimal form; out of range fails.
 double textToDouble(const std::string& text) {
-    std::istringstream stream(trimmedLowerCase(text));
-    stream.imbue(std::locale::classic());
-    double value = 0;
-    stream >> value;
-    if (stream.fail()) QRT_THROW(ConversionError());
+    const std::string prepared = trimmedLowerCase(text);
+    const size_t digits = prepared.find_first_not_of("+-");
+    if (digits == std::string::npos || prepared[digits] == 'i' || prepared[digits] == 'n' ||
+        prepared.compare(digits, 2, "0x") == 0)
+        QRT_THROW(ConversionError());
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(prepared.c_str(), &end);
+    if (end == prepared.c_str() || errno == ERANGE) QRT_THROW(ConversionError());
     return value;
 }
 
@@ -76,11 +84,11 @@ bool textToBool(const std::string& text) {
 
 std::string intToText(int32_t value) { return std::to_string(value); }
 
+// As a standard stream writes it: %g in the C locale.
 std::string doubleToText(double value) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << value;
-    return stream.str();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 std::string boolToText(bool value) { return value ? "true" : "false"; }

@@ -1,6 +1,7 @@
 #include "BrowserExternal.h"
 
-#include <sstream>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "WindowHandler.h"
@@ -169,12 +170,11 @@ void BrowserControl::BrowserExternal::log(const std::vector<std::string>& argume
 void BrowserControl::BrowserExternal::delay(const std::vector<std::string>& arguments) {
     long milliseconds = 0;
     if (!arguments.empty()) {
-        try {
-            std::istringstream in(arguments[0]);
-            in.exceptions(std::ios::failbit | std::ios::badbit);
-            in >> milliseconds;
-        } catch (const std::exception& error) {
-            QRT_LOG_ERROR("cannot get parameter value (" << arguments[0] << "): " << error.what());
+        errno = 0;
+        char* end = nullptr;
+        milliseconds = std::strtol(arguments[0].c_str(), &end, 10);
+        if (end == arguments[0].c_str() || errno == ERANGE) {
+            QRT_LOG_ERROR("cannot get parameter value (" << arguments[0] << "): not a number");
             milliseconds = 0;
         }
     }

@@ -3,8 +3,9 @@
 # guide cannot drift from the installer. Each fenced block of the guide must carry a comment
 # line before it:
 #   <!-- example: file PATH -->             the block is a file an administrator prepares at PATH
-#   <!-- example: exit N[; file PATH]... --> the block's lines are commands; the installer's
-#                                            line must end with N, and each PATH must exist
+#   <!-- example: exit N[; file PATH][; log LINE]... -->
+#       the block's lines are commands; the installer's line must end with N, each PATH must
+#       exist afterwards, and each LINE must be a whole record of the installer's log
 # Every command block runs in a fresh prefix holding all the guide's files. "qrtoffline.exe"
 # stands for this build's installer; being the x64 build, it reads the 64-bit registry view, so
 # "/reg:32" of a reg command becomes "/reg:64". PATH may begin with %TEMP%.
@@ -112,6 +113,7 @@ run_block() {
     check_item=${check_item# }
     case $check_item in
       file\ *) check "the guide's example leaves ${check_item#file }" test -e "$(host_path "${check_item#file }")" ;;
+      log\ *) check "the guide's example logs '${check_item#log }'" grep -qxF -- "${check_item#log }" <(log_records) ;;
       *) check "the annotation '$check_item' is one the scenario knows" false ;;
     esac
   done

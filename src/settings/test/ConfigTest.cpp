@@ -126,12 +126,12 @@ TEST(ConfigOperations, Equality) {
 }
 
 TEST(PlainTextEntrySerializer, WritesEntriesAndBareKeys) {
-    std::ostringstream out;
+    std::string out;
     PlainTextEntrySerializer serializer(out);
     serializer.writeEntry("KEY", "some value");
     serializer.writeKey("/s");
     serializer.writeEntry("EMPTY", "");
-    EXPECT_EQ(out.str(), "KEY=some value\n/s\nEMPTY=\n");
+    EXPECT_EQ(out, "KEY=some value\n/s\nEMPTY=\n");
 }
 
 TEST(PlainTextEntrySerializer, ConfigInKeyOrderAndReadBack) {
