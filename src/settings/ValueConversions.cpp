@@ -60,14 +60,14 @@ int32_t textToInt(const std::string& text) {
 }
 
 // The leading number of the text in the C locale (the program never changes it), as a standard
-// stream reads it: decimal digits with an optional sign, point and exponent; no infinity, NaN or
-// hexadecimal form; out of range fails.
+// stream reads it: decimal digits with an optional sign, point and exponent; no infinity or NaN,
+// and of a hexadecimal form only its leading 0; out of range fails.
 double textToDouble(const std::string& text) {
-    const std::string prepared = trimmedLowerCase(text);
+    std::string prepared = trimmedLowerCase(text);
     const size_t digits = prepared.find_first_not_of("+-");
-    if (digits == std::string::npos || prepared[digits] == 'i' || prepared[digits] == 'n' ||
-        prepared.compare(digits, 2, "0x") == 0)
+    if (digits == std::string::npos || prepared[digits] == 'i' || prepared[digits] == 'n')
         QRT_THROW(ConversionError());
+    if (prepared.compare(digits, 2, "0x") == 0) prepared.resize(digits + 1);
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(prepared.c_str(), &end);

@@ -1,7 +1,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#define QRT_DUP _dup
+#define QRT_DUP2 _dup2
+#define QRT_CLOSE _close
+#define QRT_FILENO _fileno
+#else
+#include <unistd.h>
+#define QRT_DUP dup
+#define QRT_DUP2 dup2
+#define QRT_CLOSE close
+#define QRT_FILENO fileno
+#endif
 
 #include "ApiFixture.h"
 
@@ -48,16 +65,39 @@ struct InstallerRules {
     settings_impl::KeyMapperChain* mappers = nullptr;
 };
 
-// Captures what is written to the standard error stream while it lives.
+// Captures what is written to the standard error stream while it lives: its descriptor points
+// at a temporary file meanwhile.
 class StderrCapture {
 public:
-    StderrCapture() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~StderrCapture() { std::cerr.rdbuf(saved_); }
-    std::string text() const { return text_.str(); }
+    StderrCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = QRT_DUP(QRT_FILENO(stderr));
+        if (file_) QRT_DUP2(QRT_FILENO(file_), QRT_FILENO(stderr));
+    }
+    ~StderrCapture() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            QRT_DUP2(saved_, QRT_FILENO(stderr));
+            QRT_CLOSE(saved_);
+        }
+        if (file_) std::fclose(file_);
+    }
+    std::string text() const {
+        std::fflush(stderr);
+        std::string text;
+        if (!file_) return "<no temporary file>";
+        std::rewind(file_);
+        char buffer[512];
+        size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, count);
+        // Windows writes the stream in text mode: line ends arrive as CR LF.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
 
 private:
-    std::ostringstream text_;
-    std::streambuf* saved_;
+    std::FILE* file_;
+    int saved_ = -1;
 };
 
 TEST_F(SettingsApi, EverySlotIsSet) {
