@@ -47,14 +47,15 @@ row "embedded packages" "-" "$(kib "$package_bytes")" "-" "-"
 # --- Silent install against the same steps by hand, each round in a fresh prefix with its
 # Wine server started.
 fresh_started_prefix() { use_fresh_prefix; in_wine cmd /c exit 0 >/dev/null; }
-LAST_OUT=""
-# timed PROGRAM ARGS...: runs it through qrtlaunch, checks for exit code 0, prints the seconds.
+launch_out=$(mktemp)
+# timed PROGRAM ARGS...: runs it through qrtlaunch, checks for exit code 0, prints the seconds;
+# qrtlaunch's report stays in $launch_out.
 timed() {
   local start end
   start=$(date +%s.%N)
-  LAST_OUT=$(in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$@" | tr -d '\r')
+  in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$@" | tr -d '\r' >"$launch_out"
   end=$(date +%s.%N)
-  grep -qx 'exit code: 0' <<<"$LAST_OUT" || { note "run failed: $* ($LAST_OUT)"; return 1; }
+  grep -qx 'exit code: 0' "$launch_out" || { note "run failed: $* ($(cat "$launch_out"))"; return 1; }
   calc '%.3f' "$end - $start"
 }
 runtime=$(winepath_of "$QRT_BUILD_DIR/packages/runtime.msi")
@@ -65,7 +66,7 @@ installer=() by_hand=() peaks=()
 for round in $(seq "$rounds"); do
   fresh_started_prefix
   installer+=("$(timed "$QRT_BUILD_DIR/qrtoffline.exe" /s)")
-  peaks+=("$(sed -n 's/^peak working set: //p' <<<"$LAST_OUT")")
+  peaks+=("$(sed -n 's/^peak working set: //p' "$launch_out")")
   fresh_started_prefix
   a=$(timed "$msiexec" /i "$runtime" /qn)
   b=$(timed "$msiexec" /i "$component" ALLUSERS=1 /qn)
@@ -77,8 +78,8 @@ i=$(printf '%s\n' "${installer[@]}" | median)
 h=$(printf '%s\n' "${by_hand[@]}" | median)
 row "silent install vs by hand" "ratio <= 1.00" "$i s" "$h s" "$(calc '%.2f' "$i / $h")"
 peak=$(printf '%s\n' "${peaks[@]}" | median)
-row "peak working set, silent install" "-" "$(calc '%.1f MiB' "$peak / 1048576")" \
-  "package $(calc '%.1f MiB' "$(stat -c %s "$QRT_BUILD_DIR/packages/runtime.msi") / 1048576")" "-"
+installed=$(($(stat -c %s "$QRT_BUILD_DIR/packages/runtime.msi") + $(stat -c %s "$QRT_BUILD_DIR/packages/autoupdate.msi")))
+row "peak working set, silent install" "-" "$(calc '%.1f MiB' "$peak / 1048576")" "packages $(kib "$installed")" "-"
 
 # --- Extraction of a 200 MiB stand-in package as the run does it, against cp into the same
 # folder. The package is the resource 103 of a resource-only library made here.
@@ -90,10 +91,13 @@ mkdir -p "$work" "$folder"
 head -c $((200 * 1024 * 1024)) /dev/urandom >"$work/standin.msi"
 printf '103 QUOR_INSTALLER "%s"\n' "$work/standin.msi" >"$work/package.rc"
 x86_64-w64-mingw32-windres -O coff "$work/package.rc" "$work/package.res"
-x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,--no-entry "$work/package.res" -o "$work/package.dll"
+# A library of resources only: no code, hence no entry point (the linker's warning says so).
+x86_64-w64-mingw32-gcc -shared -nostdlib "$work/package.res" -o "$work/package.dll" 2>/dev/null
 rm -f "$work/package.res"
 extract=$(in_wine "$QRT_BUILD_DIR/extract_bench.exe" 'C:\bench\package.dll' "$folder_windows" "$rounds" | tr -d '\r' |
           sed -n 's/^extract ms: //p' | median)
+writes_only=$(in_wine "$QRT_BUILD_DIR/extract_bench.exe" 'C:\bench\package.dll' "$folder_windows" "$rounds" --no-hold |
+              tr -d '\r' | sed -n 's/^extract ms: //p' | median)
 copies=()
 for round in $(seq "$rounds"); do
   start=$(date +%s.%N)
@@ -105,6 +109,8 @@ done
 copy=$(printf '%s\n' "${copies[@]}" | median)
 row "extraction 200 MiB vs cp" "throughput >= 0.8" "$(calc '%.0f MiB/s' "200000 / $extract")" \
   "$(calc '%.0f MiB/s' "200000 / $copy")" "$(calc '%.2f' "$copy / $extract")"
+row "  profile: the writes without hold" "-" "$(calc '%.0f MiB/s' "200000 / $writes_only")" \
+  "$(calc '%.0f MiB/s' "200000 / $copy")" "$(calc '%.2f' "$copy / $writes_only")"
 
 # --- Start-up to the welcome page against the smallest dialog program of ours.
 welcome=() minimal=()
@@ -158,5 +164,6 @@ done
 cpu=$(printf '%s\n' "${idle[@]}" | median)
 row "idle CPU, progress page, 10 s" "<= 1 % of a core" "$cpu %" "1 %" "$(calc '%.2f' "$cpu / 1")"
 
+rm -f "$launch_out"
 printf '%-34s | %-16s | %-18s | %-18s | %s\n' "row" "goal" "measured" "baseline" "ratio"
 printf '%s\n' "${rows[@]}"

@@ -1,7 +1,8 @@
-// extract_bench MODULE FOLDER ROUNDS: writes the package resource (type "QUOR_INSTALLER", id 103)
-// of MODULE, a resource file loaded as data, into FOLDER the way the installer extracts its
-// package (WriteInstallerResource: 8 KiB writes, then the hold with its read-back comparison),
-// ROUNDS times, and prints "extract ms: N" for each round. A benchmark tool, not a test.
+// extract_bench MODULE FOLDER ROUNDS [--no-hold]: writes the package resource (type
+// "QUOR_INSTALLER", id 103) of MODULE, a resource file loaded as data, into FOLDER the way the
+// installer extracts its package (WriteInstallerResource: 8 KiB writes, then the hold with its
+// read-back comparison), ROUNDS times, and prints "extract ms: N" for each round. --no-hold
+// leaves out the hold, to tell its share. A benchmark tool, not a test.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,8 +26,9 @@ double elapsedMs(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: extract_bench MODULE FOLDER ROUNDS\n");
+    const bool hold = !(argc == 5 && std::wcscmp(argv[4], L"--no-hold") == 0);
+    if (argc != 4 && hold) {
+        std::fprintf(stderr, "usage: extract_bench MODULE FOLDER ROUNDS [--no-hold]\n");
         return 2;
     }
     const HMODULE module = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -41,7 +43,8 @@ int wmain(int argc, wchar_t** argv) {
         QueryPerformanceCounter(&start);
         HeldPackage held;
         std::string failedStep;
-        const PackageWriteResult result = WriteInstallerResource(module, kPackageResourceId, path, &held, failedStep);
+        const PackageWriteResult result =
+            WriteInstallerResource(module, kPackageResourceId, path, hold ? &held : nullptr, failedStep);
         held.release();
         QueryPerformanceCounter(&end);
         if (result != kPackageWritten) {
