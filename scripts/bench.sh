@@ -24,6 +24,12 @@ build_if_missing x64 extract_bench.exe --target extract_bench
 build_if_missing x64 qrtoffline.exe
 
 source "$root/scripts/lib/installer-session.sh"
+# A fresh prefix for the next run; the session's clean-up (its Xvfb too) stays the exit trap,
+# which use_fresh_prefix would otherwise replace by its own.
+bench_prefix() {
+  use_fresh_prefix
+  trap 'rm -f "${launch_out:-}"; finish_session' EXIT
+}
 rows=()
 # row NAME GOAL MEASURED BASELINE RATIO
 row() { rows+=("$(printf '%-34s | %-16s | %-18s | %-18s | %s' "$@")"); }
@@ -46,7 +52,7 @@ row "embedded packages" "-" "$(kib "$package_bytes")" "-" "-"
 
 # --- Silent install against the same steps by hand, each round in a fresh prefix with its
 # Wine server started.
-fresh_started_prefix() { use_fresh_prefix; in_wine cmd /c exit 0 >/dev/null; }
+fresh_started_prefix() { bench_prefix; in_wine cmd /c exit 0 >/dev/null; }
 launch_out=$(mktemp)
 # timed PROGRAM ARGS...: runs it through qrtlaunch, checks for exit code 0, prints the seconds;
 # qrtlaunch's report stays in $launch_out.
@@ -115,7 +121,7 @@ row "  profile: the writes without hold" "-" "$(calc '%.0f MiB/s' "200000 / $wri
 # --- Start-up to the welcome page against the smallest dialog program of ours.
 welcome=() minimal=()
 for round in $(seq "$rounds"); do
-  use_fresh_prefix
+  bench_prefix
   start_installer
   welcome+=("$(ui startup "Quor Setup - Welcome" 60000 | sed -n 's/^startup ms: //p')")
   ui press "Quor Setup - Welcome" Cancel >/dev/null
@@ -149,7 +155,7 @@ installer_ticks() {
 idle=()
 ticks_per_second=$(getconf CLK_TCK)
 for round in $(seq "$rounds"); do
-  use_fresh_prefix
+  bench_prefix
   start_installer TEST_PROGRESS_DIALOG=1
   ui wait "Quor Setup - Progress" 60000 >/dev/null
   sleep 1
