@@ -1,5 +1,7 @@
 #include "removal/RemovalSequence.h"
 
+#include "removal/PingDataRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -252,6 +254,18 @@ TEST(RemovalSequenceTest, FailuresEndTheSequenceWithoutThrowing) {
     dialogs.promptAnswers = {kNext};
     EXPECT_NO_THROW(qscrub::runSequence(brokenPage.machine, dialogs, brokenPage.record));
     EXPECT_EQ(brokenPage.record.lines, (Lines{"kept 1.6.0_45:32", "uninstalled 1.7.0_45:64 0"}));
+}
+
+// The record the install report sends: the kept runtime, the removed one and the status.
+TEST(RemovalSequenceTest, TheReportsSummaryFollowsTheUsersChoice) {
+    Removal run;
+    run.dialogs.promptAnswers = {kNext};
+    qscrub::QuorScrubPingData data(
+        {entry("1.6.0_45", 32, false), entry("1.7.0_45", 64, false), entry("1.8.0_51-b16", 64, false)},
+        RuntimeEntry(QuorVersionDetails("1.8.0_51-b16"), 64));
+    qscrub::PingDataRecord record(data);
+    qscrub::runSequence(run.machine, run.dialogs, record);
+    EXPECT_EQ(data.createUninstallPing(), "unqrt~-20~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX");
 }
 
 }  // namespace
