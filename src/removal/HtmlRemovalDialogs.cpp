@@ -7,20 +7,20 @@
 
 namespace qscrub {
 
-HtmlRemovalDialogs::HtmlRemovalDialogs() = default;
+HtmlRemovalDialogs::HtmlRemovalDialogs(const ::ui::UISettings& pageSettings) : settings(pageSettings) {}
 HtmlRemovalDialogs::~HtmlRemovalDialogs() = default;
 
-int HtmlRemovalDialogs::showPrompt() { return ui::QuorScrubDialog().show(); }
+int HtmlRemovalDialogs::showPrompt() { return ui::QuorScrubDialog(settings).show(); }
 
 int HtmlRemovalDialogs::showVersions(RemovalList& items) {
-    ui::QuorScrubVersionsDialog dialog(items);
+    ui::QuorScrubVersionsDialog dialog(items, settings);
     const int answer = dialog.show();
     items = dialog.items();
     return answer;
 }
 
 void HtmlRemovalDialogs::openProgress() {
-    progress.reset(new ui::QuorScrubProgressDialog());
+    progress.reset(new ui::QuorScrubProgressDialog(settings));
     progress->open();
 }
 
@@ -38,11 +38,11 @@ int HtmlRemovalDialogs::finishProgress() {
 
 void HtmlRemovalDialogs::showComplete(const std::vector<RuntimeEntry>& removed,
                                       const std::vector<RuntimeEntry>& remaining) {
-    ui::QuorScrubCompleteDialog(removed, remaining).show();
+    ui::QuorScrubCompleteDialog(removed, remaining, settings).show();
 }
 
 void HtmlRemovalDialogs::showDrs(const std::vector<RuntimeEntry>& outOfDate) {
-    ui::QuorScrubDRSDialog(outOfDate).show();
+    ui::QuorScrubDRSDialog(outOfDate, settings).show();
 }
 
 }  // namespace qscrub

@@ -4,6 +4,7 @@
 
 #include "removal/QuorScrubProgressDialog.h"
 #include "removal/RemovalDialogs.h"
+#include "ui/UISettings.h"
 
 namespace qscrub {
 
@@ -11,7 +12,7 @@ namespace qscrub {
 // engine while the calling thread waits.
 class HtmlRemovalDialogs : public RemovalDialogs {
 public:
-    HtmlRemovalDialogs();
+    explicit HtmlRemovalDialogs(const ::ui::UISettings& settings = ::ui::UISettings::processWide());
     ~HtmlRemovalDialogs() override;
 
     int showPrompt() override;
@@ -23,6 +24,7 @@ public:
     void showDrs(const std::vector<RuntimeEntry>& outOfDate) override;
 
 private:
+    const ::ui::UISettings settings;
     // From openProgress to the end of finishProgress.
     std::unique_ptr<ui::QuorScrubProgressDialog> progress;
 };

@@ -51,11 +51,11 @@ const rowState = () => run(`return Array.from(document.querySelectorAll('#versio
 
 test('versions: items are added with their index as id, "1" checks and bolds, "0" never unchecks, every second row shaded', async () => {
   await open('quorscrub_versions.html');
-  await run("addListItem('0','Quor(TM) 6 Update 45'); addListItem('1','Quor 7 Update 45 (64-bit)'); addListItem('2','Quor 7 Update 21 (32-bit)'); updateListItems('010');");
+  await run("addListItem('0','Quor(TM) 6 Update 45'); addListItem('1','Quor 7 Update 45 (64-bit)'); addListItem('2','Quor 7 Update 21'); updateListItems('010');");
   assert.deepStrictEqual(await rowState(), [
     ['0', false, '400', false, 'Quor(TM) 6 Update 45'],
     ['1', true, '700', true, 'Quor 7 Update 45 (64-bit)'],
-    ['2', false, '400', false, 'Quor 7 Update 21 (32-bit)'],
+    ['2', false, '400', false, 'Quor 7 Update 21'],
   ]);
   await run("updateListItems('100');");
   assert.deepStrictEqual((await rowState()).map((row) => row.slice(1, 3)), [[true, '700'], [true, '400'], [false, '400']]);
@@ -109,10 +109,10 @@ test('progress: running view with the status line, finished view with the link a
 test('complete: the removed and the remaining versions in their own lists; next', async () => {
   await open('quorscrub_complete.html');
   await run("addListItem('uninstalledList', 'Quor 7 Update 45 (64-bit)'); addListItem('uninstalledList', 'Quor(TM) 6 Update 45');" +
-            "addListItem('remainingList', 'Quor 7 Update 21 (32-bit)');");
+            "addListItem('remainingList', 'Quor 7 Update 21');");
   const items = (id) => run(`return Array.from(document.querySelectorAll('#${id} li'), (li) => li.textContent)`);
   assert.deepStrictEqual(await items('uninstalledList'), ['Quor 7 Update 45 (64-bit)', 'Quor(TM) 6 Update 45']);
-  assert.deepStrictEqual(await items('remainingList'), ['Quor 7 Update 21 (32-bit)']);
+  assert.deepStrictEqual(await items('remainingList'), ['Quor 7 Update 21']);
   assert.deepStrictEqual([await visible('uninstalledNone'), await visible('remainingNone')], [false, false]);
   await open('quorscrub_complete.html');
   await run("addListItem('uninstalledList', 'Quor 7 Update 45 (64-bit)');");

@@ -6,7 +6,7 @@ const path = require('path');
 const { Browser } = require('../../../ui/test/page/webdriver');
 const { makePageFolder, STANDIN, openPage } = require('./pageFolder');
 
-const versions = ['Quor 6 Update 45 (32-bit)', 'Quor 7 Update 45 (64-bit)', 'Quor 7 Update 21 (32-bit)'];
+const versions = ['Quor(TM) 6 Update 45', 'Quor 7 Update 45 (64-bit)', 'Quor 7 Update 21'];
 const shots = [
   ['quorscrub.html', 'quorscrub.png', ''],
   ['quorscrub_versions.html', 'quorscrub_versions.png',
