@@ -1,6 +1,5 @@
 #include "removal/QuorScrubSequence.h"
 
-#include "removal/HtmlRemovalDialogs.h"
 #include "removal/PingDataRecord.h"
 #include "removal/RemovalSequence.h"
 #include "removal/SystemRemovalMachine.h"
@@ -16,11 +15,6 @@ QuorScrubPingData runSequence(RemovalDialogs& dialogs) {
     PingDataRecord record(data);
     runSequence(machine, dialogs, record);
     return data;
-}
-
-QuorScrubPingData runSequence() {
-    HtmlRemovalDialogs dialogs;
-    return runSequence(dialogs);
 }
 
 }  // namespace qscrub
