@@ -12,7 +12,7 @@ namespace qscrub {
 class QuorScrub {
 public:
     // What uninstallQRTVersion reports when the tool could not be started at all.
-    static const int32_t kCannotStart = -1;
+    static constexpr int32_t kCannotStart = -1;
 
     // The product codes tried for a version and architecture, in order: the usual code, then
     // (outside 1.4.2 to 1.6.0_9) the family-form codes for the update number down to 0. Throws
