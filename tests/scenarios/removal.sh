@@ -93,11 +93,10 @@ check "online: the pages in order" in_order "$records" \
   "Out-of-date Quor removed: 1.7.0_21" \
   "Out-of-date Quor remaining: 1.7.0_45" \
   "Scripted removal page: complete, removed: 1.7.0_21; remaining: 1.7.0_45"
+check "online: the chosen runtime is gone" bash -c '[ -z "$1" ]' - "$(reg_query 64 "$runtimes\\1.7.0_21")"
 check "online: the other one stays" installed 1.7.0_45
 check "online: the new runtime is installed" installed 1.8.0_51
-# With the new runtime's stand-in installed, this Wine leaves an older stand-in's registry key
-# behind when it removes the product (msiexec by hand does the same): ask msiexec about the
-# product instead. Asked last: for 1.7.0_45 the question removes it.
+# msiexec no longer knows the removed product. Asked last: for 1.7.0_45 the question removes it.
 check "online: the chosen runtime's product is no longer installed" test "$(removal_answer "$code_21")" = 1605
 check "online: the other one's product still is" test "$(removal_answer "$code_45")" = 0
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
