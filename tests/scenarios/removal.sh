@@ -33,6 +33,13 @@ cat >"$work/serve/quorLatestVersion.xml" <<'XML'
 </qrtVersions>
 XML
 
+# report_field NAME: the value of one element of the (first) report the collector received.
+report_field() {
+  /usr/bin/python3 -c 'import json,re,sys
+posts = [json.loads(l) for l in open(sys.argv[1]) if json.loads(l)["method"] == "POST"]
+m = re.search("<%s>(.*?)</%s>" % (sys.argv[2], sys.argv[2]), posts[0]["body"]) if posts else None
+print(m.group(1) if m else "<absent>")' "$work/record.jsonl" "$1"
+}
 installed() { test -n "$(reg_query 64 "$runtimes\\$1")"; }
 # msiexec's answer to removing a product code: 1605 once the product is no longer installed.
 removal_answer() {
@@ -73,11 +80,23 @@ check "offline: the new runtime is installed" installed 1.8.0_51
 exec 9>/tmp/qrt-port47613.lock
 flock 9
 /usr/bin/python3 "$QRT_SOURCE_DIR/tests/net/serve.py" --port 47613 --port-file "$work/port" --root "$work/serve" \
+  --record "$work/record.jsonl" \
   --tls /usr/local/share/qrt-test-ca/localhost.crt /usr/local/share/qrt-test-ca/localhost.key </dev/null &
 server_pid=$!
 for _ in $(seq 100); do [ -f "$work/port" ] && break; sleep 0.05; done
 printf 'prompt 4\nversions 2 10\nfinish 4\n' >"$work/answers.txt"
+# The online options name a collector on the same server, so that the report with the removal's
+# summary arrives there too.
+cat >"$work/serve/options.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<quor-update>
+  <information version="1.0" xml:lang="en">
+    <post-status>https://localhost:47613/collect,kivinstallstattest</post-status>
+  </information>
+</quor-update>
+XML
 prepare_machine
+in_wine reg add 'HKLM\SOFTWARE\QuorSoft' /v InstallerXmlURL /d https://localhost:47613/files/options.xml /f /reg:64 >/dev/null
 QRT_REMOVAL_ANSWERS=$(winepath_of "$work/answers.txt") INSTALLER_EXE=$QRT_BUILD_DIR/qrtoffline-scripted-removal.exe install
 records=$(log_records)
 check "online: the install ends with 0" test "$EXIT_CODE" = 0
@@ -93,6 +112,8 @@ check "online: the pages in order" in_order "$records" \
   "Out-of-date Quor removed: 1.7.0_21" \
   "Out-of-date Quor remaining: 1.7.0_45" \
   "Scripted removal page: complete, removed: 1.7.0_21; remaining: 1.7.0_45"
+check "online: the report's summary: 1.7.0_45 kept, 1.7.0_21 removed" test "$(report_field list1)" = \
+  "unqrt~-20~1.7.0_45:64;unqrt~0~1.7.0_21:64;uninstaller~ua100~XX"
 check "online: the chosen runtime is gone" bash -c '[ -z "$1" ]' - "$(reg_query 64 "$runtimes\\1.7.0_21")"
 check "online: the other one stays" installed 1.7.0_45
 check "online: the new runtime is installed" installed 1.8.0_51
