@@ -17,6 +17,11 @@ cleanup_removal() {
 }
 trap cleanup_removal EXIT
 
+# The build's web address is a fixed port: held for the whole scenario, so that the offline case
+# is not answered by someone else's server either.
+exec 9>/tmp/qrt-port47613.lock
+flock 9
+
 for version in 1.7.0_21 1.7.0_45; do
   "$QRT_SOURCE_DIR/packages/make-standin" runtime --version "$version" --arch x64 -o "$work/runtime-$version.msi" >/dev/null
 done
@@ -77,8 +82,6 @@ check "offline: the new runtime is installed" installed 1.8.0_51
 
 # Online: the user opens the list, takes the recommended 1.7.0_45 out and chooses 1.7.0_21
 # instead, then opens the list of removed versions.
-exec 9>/tmp/qrt-port47613.lock
-flock 9
 /usr/bin/python3 "$QRT_SOURCE_DIR/tests/net/serve.py" --port 47613 --port-file "$work/port" --root "$work/serve" \
   --record "$work/record.jsonl" \
   --tls /usr/local/share/qrt-test-ca/localhost.crt /usr/local/share/qrt-test-ca/localhost.key </dev/null &
@@ -121,6 +124,5 @@ check "online: the new runtime is installed" installed 1.8.0_51
 check "online: the chosen runtime's product is no longer installed" test "$(removal_answer "$code_21")" = 1605
 check "online: the other one's product still is" test "$(removal_answer "$code_45")" = 0
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-flock -u 9
 
 finish
