@@ -46,3 +46,7 @@ sleep 1
 shot "Quor Setup - Progress" progress.png
 ui escape "Quor Setup - Progress" >/dev/null
 wait_installer
+
+# The HTML pages of the out-of-date removal, rendered by headless Chromium at the installer's
+# window size (the installer's own browser control has no HTML engine under Wine).
+NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$out"

@@ -26,6 +26,7 @@
 #include "msi/InstallState.h"
 #include "online/OptionsFromXml.h"
 #include "reinstall/ReinstallCheck.h"
+#include "removal/QuorScrubSequence.h"
 #include "resources/resource.h"
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"
@@ -292,7 +293,21 @@ void OfflineRun::executeWithProgressPage() {
     if (progressPage_) progressPage_->hide();
     // After a failed install the error page, after a successful one the removal of out-of-date
     // runtimes and the final panes, join here; the progress page goes after them.
+    if (exitCode_ == 0 && !launchedFromQdk_) removeOutOfDateRuntimes();
     progressPage_.reset();
+}
+
+// Offers the removal of out-of-date runtimes; its record goes to the install report. The
+// install has succeeded by now: a failure here, even in listing the installed runtimes, costs
+// the removal and never the rest of the run.
+void OfflineRun::removeOutOfDateRuntimes() {
+    try {
+        removalResult_.reset(new qscrub::QuorScrubPingData(qscrub::runSequence()));
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
 }
 
 // A progress page that cannot be shown costs the user the bar, not the install.
@@ -396,7 +411,11 @@ void OfflineRun::reportOutcome() {
     outcome.deployStatus = &deployStatus;
     outcome.statusError = statusError_;
     outcome.extendedError = extendedError_;
-    // The summary of the out-of-date removal joins the report with that sequence.
+    std::string removalSummary;
+    if (removalResult_) {
+        removalSummary = removalResult_->createUninstallPing();
+        outcome.removalSummary = &removalSummary;
+    }
     NotifyInstall(*config_, outcome);
 }
 
