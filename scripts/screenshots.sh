@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Saves a PNG of every page of the wizard to build/screenshots/en/: each page is shown by the
-# real installer (x64 build) under Wine in a throw-away copy of the tests' prefix, on Xvfb when
-# there is no display, and cut out of the screen by its window rectangle. Without a window
-# manager the pages have no caption bar; the captions are printed instead.
-#   scripts/screenshots.sh
+# Saves a PNG of every page of the installer in every language to build/screenshots/<locale>/,
+# and one contact sheet per language with all its pages to build/screenshots/contact-sheets/.
+# The native pages are shown by the real installer (x64 build) under Wine in a throw-away copy of
+# the tests' prefix, in the language's system locale, on Xvfb when there is no display, and cut
+# out of the screen by their window rectangles; without a window manager they have no caption
+# bar, so the sheets name each picture. The HTML pages are shown by headless Chromium with each
+# language's localisation file.
+#   scripts/screenshots.sh [LOCALE...]     (default: every language of the build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/build/screenshots/en
+shots=$root/build/screenshots
 source "$root/scripts/lib/installer-session.sh"
 trap 'exit 1' INT TERM
-mkdir -p "$out"
+
+languages=$(sed -n 's/^set(QRT_LANGUAGES \(.*\))$/\1/p' "$root/CMakeLists.txt")
+[ $# -eq 0 ] || languages="$*"
+# The system locale of a language, as the tests use it (cmake/QrtTargets.cmake).
+system_locale() {
+  tr -s ' \n' '\n\n' <"$root/cmake/QrtTargets.cmake" | sed -n "s/^$1=\([a-zA-Z_]*\))\{0,1\}$/\1/p" | head -n 1
+}
+# The caption of a template in a language, as its template file gives it.
+caption() {
+  sed -n "/^$2 DIALOGEX/,/^BEGIN/s/^CAPTION \"\(.*\)\"$/\1/p" "$root/src/resources/wizard_$1.rc" | sed 's/""/"/g'
+}
 
 # shot CAPTION FILE: the window of that caption, cut out of the screen.
 shot() {
@@ -21,28 +34,65 @@ shot() {
   echo "$1: $out/$2"
 }
 
-start_installer TEST_WELCOME_DIALOG=1
-ui wait "Quor Setup - Welcome" >/dev/null
-shot "Quor Setup - Welcome" welcome.png
-ui press "Quor Setup - Welcome" "Change destination folder" >/dev/null
-shot "Quor Setup - Welcome" welcome-checked.png
-ui press "Quor Setup - Welcome" "Install >" >/dev/null
-wait_installer
+native_pages() {
+  local welcome folder progress
+  welcome=$(caption "$language" IDD_WELCOME)
+  folder=$(caption "$language" IDD_CHANGE_FOLDER)
+  progress=$(caption "$language" IDD_SETUP_PROGRESS)
 
-start_installer TEST_CHANGE_DIALOG=1
-ui wait "Quor Setup - Destination Folder" >/dev/null
-shot "Quor Setup - Destination Folder" destination-folder.png
-ui press "Quor Setup - Destination Folder" "Change..." >/dev/null
-sleep 2
-shot "Browse for Folder" folder-browser.png || true
-ui close "Browse for Folder" >/dev/null || true
-ui press "Quor Setup - Destination Folder" "Next >" >/dev/null
-wait_installer
+  start_installer TEST_WELCOME_DIALOG=1
+  ui wait "$welcome" >/dev/null
+  shot "$welcome" welcome.png
+  ui press "$welcome" "#1025" >/dev/null  # the check box "Change destination folder"
+  shot "$welcome" welcome-checked.png
+  ui press "$welcome" "#1" >/dev/null
+  wait_installer
 
-start_installer TEST_PROGRESS_DIALOG=1
-ui wait "Quor Setup - Progress" >/dev/null
-in_wine "$QRT_BUILD_DIR/src/progress/qrt_mailbox_post.exe" VekOperationSequenceSharedMemory 4 >/dev/null
-sleep 1
-shot "Quor Setup - Progress" progress.png
-ui escape "Quor Setup - Progress" >/dev/null
-wait_installer
+  start_installer TEST_CHANGE_DIALOG=1
+  ui wait "$folder" >/dev/null
+  shot "$folder" destination-folder.png
+  # The shell's folder browser, with the page's title text; its caption is the system's own.
+  if [ "$language" = en ]; then
+    ui press "$folder" "#1028" >/dev/null
+    sleep 2
+    shot "Browse for Folder" folder-browser.png || true
+    ui close "Browse for Folder" >/dev/null || true
+  fi
+  ui press "$folder" "#1" >/dev/null
+  wait_installer
+
+  start_installer TEST_PROGRESS_DIALOG=1
+  ui wait "$progress" >/dev/null
+  in_wine "$QRT_BUILD_DIR/src/progress/qrt_mailbox_post.exe" VekOperationSequenceSharedMemory 4 >/dev/null
+  sleep 1
+  shot "$progress" progress.png
+  ui escape "$progress" >/dev/null
+  wait_installer
+}
+
+# One image with all pictures of a language, each named below it.
+contact_sheet() {
+  mkdir -p "$shots/contact-sheets"
+  montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry '+12+12' \
+    -background '#d0d0d0' -title "$language" "$shots/contact-sheets/$language.png"
+  echo "contact sheet: $shots/contact-sheets/$language.png"
+}
+
+for language in $languages; do
+  out=$shots/$language
+  rm -rf "$out"
+  mkdir -p "$out"
+  locale_name=$(system_locale "$language")
+  [ -n "$locale_name" ] || { echo "no system locale for $language" >&2; exit 1; }
+  (
+    # The installer's language follows the locale it starts in.
+    "$root/tools/with-locale" "$locale_name" true
+    export LOCPATH=${QRT_LOCALE_DIR:-$root/build/locales} LC_ALL=$locale_name.UTF-8
+    native_pages
+  )
+done
+NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages"
+for language in $languages; do
+  out=$shots/$language
+  contact_sheet
+done

@@ -1,6 +1,7 @@
 // Drives the installer's windows in tests.
 //   uidriver wait  CAPTION [TIMEOUT_MS]          waits for a top-level window, prints its texts
 //   uidriver press CAPTION BUTTON [TIMEOUT_MS]   waits for it, prints its texts, clicks a button
+//                                                (BUTTON: its text, or "#" and its control id)
 //   uidriver close CAPTION [TIMEOUT_MS]          waits for it and sends WM_CLOSE
 //   uidriver escape CAPTION [TIMEOUT_MS]         waits for it and presses Escape in it
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
@@ -99,7 +100,10 @@ BOOL CALLBACK matchButton(HWND child, LPARAM context) {
     ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
     wchar_t className[64];
     GetClassNameW(child, className, 64);
-    if (_wcsicmp(className, L"Button") == 0 && withoutAccelerators(windowText(child)) == search->text) {
+    const bool byId = !search->text.empty() && search->text[0] == L'#';
+    const bool named = byId ? GetDlgCtrlID(child) == _wtoi(search->text.c_str() + 1)
+                            : withoutAccelerators(windowText(child)) == search->text;
+    if (_wcsicmp(className, L"Button") == 0 && named) {
         search->found = child;
         return FALSE;
     }
