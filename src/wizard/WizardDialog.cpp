@@ -153,6 +153,12 @@ void WizardDialog::createFonts(int titlePoints, bool withSmall) {
 }
 
 void WizardDialog::releaseGdi() {
+    // Some link controls delete the font they were given when they go, after the page's own
+    // fonts are gone: they give the page's font back before it is deleted.
+    if (window_) {
+        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (className(child) == WC_LINK) SendMessageW(child, WM_SETFONT, 0, FALSE);
+    }
     background_.reset();
     header_.reset();
     normal_.reset();

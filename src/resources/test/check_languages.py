@@ -25,8 +25,11 @@ import xml.etree.ElementTree as ElementTree
 ENGLISH_ONLY_STRINGS = (3070, 6006)
 ENGLISH_ONLY_BLOCKS = {string_id // 16 for string_id in ENGLISH_ONLY_STRINGS}
 
-PLACEHOLDER = re.compile(r'%[-+ #0]*(?:\d+|\*)?(?:\.\d+)?(?:hh|h|ll|l|I64|z)?[diouxXcsSfeEgGp%]|\{\d+\}')
-ACCESS_KEY = re.compile(r'&(?!&)(.)', re.S)
+# printf-style placeholders keep their order; numbered ones (%1, {0}) may move within a sentence.
+PLACEHOLDER = re.compile(r'%[-+ #0]*(?:\d+|\*)?(?:\.\d+)?(?:hh|h|ll|l|I64|z)?[diouxXcsSfeEgGp%]')
+NUMBERED_PLACEHOLDER = re.compile(r'%\d+|\{\d+\}')
+# An access key: "&" before a character, except "&&" and HTML entities in page texts ("&lt;").
+ACCESS_KEY = re.compile(r'&(?!&|#?\w+;)(.)', re.S)
 PAGE_LINK = re.compile(r'\[(#[^|\]]*\|)?[^\]]*\]')
 RC_STRING = r'"((?:[^"]|"")*)"'
 
@@ -98,7 +101,7 @@ def dialogs(path, table):
 
 
 def placeholders(text):
-    return PLACEHOLDER.findall(text)
+    return PLACEHOLDER.findall(NUMBERED_PLACEHOLDER.sub('', text)) + sorted(NUMBERED_PLACEHOLDER.findall(text))
 
 
 def has_access_key(text):

@@ -69,9 +69,13 @@ HFONT drawingFont(HWND dialog, HWND control, UINT colourMessage, HDC dc) {
 
 SIZE measure(HDC dc, HFONT font, const std::wstring& text, UINT format, LONG width, std::wstring& face) {
     const HGDIOBJ before = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-    wchar_t name[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, name);
-    face = name;
+    LOGFONTW description = {};
+    if (font && GetObjectW(font, sizeof(description), &description)) {
+        face = std::wstring(description.lfFaceName) + L" " + std::to_wstring(description.lfHeight) +
+               (description.lfWeight >= FW_BOLD ? L" bold" : L"");
+    } else {
+        face = L"no valid font";  // a deleted font: the control draws with the system's
+    }
     RECT area = {0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format | DT_CALCRECT);
     SelectObject(dc, before);
@@ -102,7 +106,6 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
     GetClientRect(control, &client);
     fit.id = GetDlgCtrlID(control);
     fit.available = SIZE{client.right, client.bottom};
-    fit.text = windowText(control);
     UINT format = 0;
     UINT colourMessage = WM_CTLCOLORSTATIC;
     if (_wcsicmp(kind.c_str(), L"Static") == 0) {
@@ -125,14 +128,16 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
         if (style & BS_MULTILINE) format = DT_WORDBREAK;
     } else if (_wcsicmp(kind.c_str(), WC_LINK) == 0) {
         fit.kind = L"link";
-        fit.text = withoutMarkup(fit.text);
         format = DT_WORDBREAK | DT_NOPREFIX;
         colourMessage = 0;  // a link draws in its own font
     } else {
         return false;
     }
-    if (fit.text.empty()) return false;
+    // The font first: a page may set a control's text while it paints it.
     const HFONT font = drawingFont(dialog, control, colourMessage, dc);
+    fit.text = windowText(control);
+    if (fit.kind == L"link") fit.text = withoutMarkup(fit.text);
+    if (fit.text.empty()) return false;
     fit.needed = measure(dc, font, fit.text, format, fit.available.cx, fit.face);
     return true;
 }

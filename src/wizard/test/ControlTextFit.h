@@ -12,7 +12,7 @@ struct ControlTextFit {
     int id = 0;
     std::wstring kind;  // "static", "button", "check box", "link"
     std::wstring text;  // as shown, link markup removed
-    std::wstring face;  // the font's face as the system resolved it
+    std::wstring face;  // the font's face, height and weight as the page asked for it
     SIZE needed = {};
     SIZE available = {};
 
