@@ -46,3 +46,42 @@ sleep 1
 shot "Quor Setup - Progress" progress.png
 ui escape "Quor Setup - Progress" >/dev/null
 wait_installer
+
+# The final pages. The complete page of the test switch (Back and the security text shown).
+start_installer TEST_FINAL_DIALOG=1
+ui wait "Quor Setup - Complete" >/dev/null
+shot "Quor Setup - Complete" complete.png
+ui press "Quor Setup - Complete" Close >/dev/null
+wait_installer
+
+# The complete page offering the browser restart (the 32-bit installer's page after a restart
+# request), shown by the page tool.
+( in_wine "$QRT_BUILD_DIR/src/wizard/qrt_show_final_page.exe" restart >/dev/null ) &
+page_tool=$!
+ui wait "Quor Setup - Complete" >/dev/null
+shot "Quor Setup - Complete" complete-restart.png
+ui press "Quor Setup - Complete" Close >/dev/null
+wait "$page_tool" || true
+
+# A real install whose stand-in deployment library reports the plug-in disabled and stored
+# security decisions: the plug-in and restore-prompts pages come before the complete page.
+QRT_DEPLOY_ANSWERS=0,1,1,1 start_installer
+ui press "Quor Setup - Welcome" "Install >" >/dev/null
+ui wait "Quor Setup - Browser Plug-in Disabled" 60000 >/dev/null
+shot "Quor Setup - Browser Plug-in Disabled" plugin.png
+ui press "Quor Setup - Browser Plug-in Disabled" "Next >" >/dev/null
+ui wait "Quor Setup - Restore Security Prompts" >/dev/null
+shot "Quor Setup - Restore Security Prompts" restore-security.png
+ui press "Quor Setup - Restore Security Prompts" "Next >" >/dev/null
+ui press "Quor Setup - Complete" Close >/dev/null
+wait_installer
+
+# A failing package: the incomplete page with the engine's code. A fresh prefix: the runtime
+# of the run above is installed.
+use_fresh_prefix
+start_installer MSI_CMDLINE=QRT_TEST_FAIL=1
+ui press "Quor Setup - Welcome" "Install >" >/dev/null
+ui wait "Quor Setup - Incomplete" 60000 >/dev/null
+shot "Quor Setup - Incomplete" error.png
+ui press "Quor Setup - Incomplete" Close >/dev/null
+wait_installer
