@@ -68,6 +68,55 @@ native_pages() {
   shot "$progress" progress.png
   ui escape "$progress" >/dev/null
   wait_installer
+
+  final_pages
+}
+
+# The final pages: complete (twice), plug-in disabled, restore prompts, incomplete.
+final_pages() {
+  local complete incomplete plugin restore page_tool
+  complete=$(caption "$language" IDD_SETUP_COMPLETE)
+  incomplete=$(caption "$language" IDD_SETUP_COMPLETE_ERROR)
+  plugin=$(caption "$language" IDD_QUOR_PLUGIN)
+  restore=$(caption "$language" IDD_RESTORE_SECURITY)
+  # The complete page of the test switch (Back and the security text shown).
+  start_installer TEST_FINAL_DIALOG=1
+  ui wait "$complete" >/dev/null
+  shot "$complete" complete.png
+  ui press "$complete" "#2" >/dev/null
+  wait_installer
+
+  # The complete page offering the browser restart (the 32-bit installer's page after a
+  # restart request), shown by the page tool.
+  ( in_wine "$QRT_BUILD_DIR/src/wizard/qrt_show_final_page.exe" restart >/dev/null ) &
+  page_tool=$!
+  ui wait "$complete" >/dev/null
+  shot "$complete" complete-restart.png
+  ui press "$complete" "#2" >/dev/null
+  wait "$page_tool" || true
+
+  # A real install whose stand-in deployment library reports the plug-in disabled and stored
+  # security decisions: the plug-in and restore-prompts pages come before the complete page.
+  QRT_DEPLOY_ANSWERS=0,1,1,1 start_installer
+  ui press "$(caption "$language" IDD_WELCOME)" "#1" >/dev/null
+  ui wait "$plugin" 60000 >/dev/null
+  shot "$plugin" plugin.png
+  ui press "$plugin" "#1" >/dev/null
+  ui wait "$restore" >/dev/null
+  shot "$restore" restore-security.png
+  ui press "$restore" "#1" >/dev/null
+  ui press "$complete" "#2" >/dev/null
+  wait_installer
+
+  # A failing package: the incomplete page with the engine's code. A fresh prefix: the runtime
+  # of the run above is installed.
+  use_fresh_prefix
+  start_installer MSI_CMDLINE=QRT_TEST_FAIL=1
+  ui press "$(caption "$language" IDD_WELCOME)" "#1" >/dev/null
+  ui wait "$incomplete" 60000 >/dev/null
+  shot "$incomplete" error.png
+  ui press "$incomplete" "#2" >/dev/null
+  wait_installer
 }
 
 # One image with all pictures of a language, each named below it.
@@ -85,6 +134,9 @@ for language in $languages; do
   locale_name=$(system_locale "$language")
   [ -n "$locale_name" ] || { echo "no system locale for $language" >&2; exit 1; }
   (
+    # Each language in a prefix of its own: the final pages install the runtime.
+    PREFIX=""
+    use_fresh_prefix
     # The installer's language follows the locale it starts in.
     "$root/tools/with-locale" "$locale_name" true
     export LOCPATH=${QRT_LOCALE_DIR:-$root/build/locales} LC_ALL=$locale_name.UTF-8

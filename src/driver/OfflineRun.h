@@ -47,6 +47,7 @@ private:
     void chooseSecurityText();
     void executeWithProgressPage();
     void startProgressPage();
+    void showFinalPages();
     void executeWithReinstallRetry();
     void afterInstall();
     void recordFailedInstallStatus();

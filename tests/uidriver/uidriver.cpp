@@ -6,6 +6,7 @@
 //   uidriver escape CAPTION [TIMEOUT_MS]         waits for it and presses Escape in it
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
 //   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
+//   uidriver visible CAPTION ID [TIMEOUT_MS]     prints "visible: N", whether the control is shown (0 or 1)
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
@@ -213,7 +214,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring command = argv[1];
     const bool press = command == L"press";
-    const bool byId = command == L"check" || command == L"pos" || command == L"browse";
+    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
     const int timeoutArg = press || byId ? 4 : 3;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : 20000;
     if (command == L"gone") {
@@ -265,6 +266,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (command == L"check")
             std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+        else if (command == L"visible")
+            std::printf("visible: %d\n", IsWindowVisible(control) ? 1 : 0);
         else
             std::printf("position: %d\n", static_cast<int>(SendMessageW(control, PBM_GETPOS, 0, 0)));
     } else if (press) {

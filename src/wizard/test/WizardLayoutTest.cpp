@@ -21,6 +21,10 @@
 #include "locale/Locale.h"
 #include "resource.h"
 #include "wizard/CChangeFolder.h"
+#include "wizard/CQuorPluginDialog.h"
+#include "wizard/CRestoreSecurityDialog.h"
+#include "wizard/CSetupComplete.h"
+#include "wizard/CSetupCompleteError.h"
 #include "wizard/CSetupProgressDialog.h"
 #include "wizard/CWelcomeDialog.h"
 #include "wizard/test/ControlTextFit.h"
@@ -113,28 +117,63 @@ ShownPage showStandin(HINSTANCE instance, int templateId) {
     return ShownPage{window, [page, window] { DestroyWindow(window); }};
 }
 
-// The templates whose page classes exist, with the class that shows each. Any other template
-// is measured with the stand-in page.
-std::map<int, PageFactory> pageFactories(const InstallConfigData& config) {
-    std::map<int, PageFactory> factories;
-    factories[IDD_WELCOME] = [](HINSTANCE instance) {
+// A page created modeless for measuring; `state` is what the page reads and writes while shown.
+template <typename Page, typename... Args>
+ShownPage showModeless(std::shared_ptr<void> state, Args&&... args) {
+    auto page = std::make_shared<Page>(std::forward<Args>(args)...);
+    const HWND window = page->createModeless(nullptr);
+    return ShownPage{window, [page, state, window] { DestroyWindow(window); }};
+}
+
+SetupCompleteData completeData(bool restart) {
+    SetupCompleteData data;
+    data.showBack = true;
+    data.showSecurityText = true;
+    data.showVerifyText = !restart;
+    data.showRestartBrowser = restart;
+    data.firefoxRestart = restart;
+    return data;
+}
+
+// The templates whose page classes exist, each with the ways the page shows it (a page that
+// shows other controls in other runs has one entry per run). Any other template is measured
+// with the stand-in page.
+std::map<int, std::vector<PageFactory>> pageFactories(const InstallConfigData& config) {
+    std::map<int, std::vector<PageFactory>> factories;
+    factories[IDD_WELCOME] = {[](HINSTANCE instance) {
         auto page = std::make_shared<CWelcomeDialog>(instance);
         page->changeFolder = true;
         const HWND window = page->createModeless(nullptr);
         return ShownPage{window, [page, window] { DestroyWindow(window); }};
-    };
-    factories[IDD_CHANGE_FOLDER] = [&config](HINSTANCE instance) {
-        auto page = std::make_shared<CChangeFolder>(instance, config);
-        const HWND window = page->createModeless(nullptr);
-        return ShownPage{window, [page, window] { DestroyWindow(window); }};
-    };
-    factories[IDD_SETUP_PROGRESS] = [](HINSTANCE instance) {
+    }};
+    factories[IDD_CHANGE_FOLDER] = {[&config](HINSTANCE instance) {
+        return showModeless<CChangeFolder>(nullptr, instance, config);
+    }};
+    factories[IDD_SETUP_PROGRESS] = {[](HINSTANCE instance) {
         const std::string mailbox = "QrtLayoutTest-" + std::to_string(GetCurrentProcessId());
         auto page = std::make_shared<CSetupProgressDialog>(instance, mailbox.c_str());
         if (!page->start()) return ShownPage{};
         for (int wait = 0; wait < 250 && !IsWindowVisible(page->window()); ++wait) Sleep(20);
         return ShownPage{page->window(), [page] { page->stop(); }};
-    };
+    }};
+    for (const bool restart : {false, true}) {
+        factories[IDD_SETUP_COMPLETE].push_back([restart](HINSTANCE instance) {
+            auto data = std::make_shared<SetupCompleteData>(completeData(restart));
+            return showModeless<CSetupComplete>(data, instance, *data);
+        });
+    }
+    factories[IDD_SETUP_COMPLETE_ERROR] = {[](HINSTANCE instance) {
+        auto page = std::make_shared<CSetupCompleteError>(instance);
+        page->errorCode = 1603;
+        const HWND window = page->createModeless(nullptr);
+        return ShownPage{window, [page, window] { DestroyWindow(window); }};
+    }};
+    factories[IDD_QUOR_PLUGIN] = {[](HINSTANCE instance) { return showModeless<CQuorPluginDialog>(nullptr, instance); }};
+    factories[IDD_RESTORE_SECURITY] = {[](HINSTANCE instance) {
+        auto data = std::make_shared<RestoreSecurityData>();
+        data->showBack = true;
+        return showModeless<CRestoreSecurityDialog>(data, instance, *data);
+    }};
     return factories;
 }
 
@@ -160,16 +199,22 @@ TEST(WizardLayout, EveryTextFitsItsControl) {
     ASSERT_FALSE(templates.empty());
     for (const int id : templates) {
         const auto factory = factories.find(id);
-        if (factory == factories.end())
+        std::vector<PageFactory> ways;
+        if (factory == factories.end()) {
             std::printf("template %d: no page class here, measured with the stand-in page\n", id);
-        ShownPage page = factory == factories.end() ? showStandin(instance, id) : factory->second(instance);
-        ASSERT_NE(nullptr, page.window) << "template " << id << " could not be shown, error " << GetLastError();
-        settle();
-        for (const ControlTextFit& fit : measureControls(page.window)) {
-            EXPECT_TRUE(fit.fits()) << expectedLocale() << " template " << id << ": " << fit.describe();
+            ways.push_back([id](HINSTANCE module) { return showStandin(module, id); });
+        } else {
+            ways = factory->second;
         }
-        page.close();
-        settle(50);
+        for (const PageFactory& show : ways) {
+            ShownPage page = show(instance);
+            ASSERT_NE(nullptr, page.window) << "template " << id << " could not be shown, error " << GetLastError();
+            settle();
+            for (const ControlTextFit& fit : measureControls(page.window))
+                EXPECT_TRUE(fit.fits()) << expectedLocale() << " template " << id << ": " << fit.describe();
+            page.close();
+            settle(50);
+        }
     }
 }
 
