@@ -82,6 +82,17 @@ SIZE measure(HDC dc, HFONT font, const std::wstring& text, UINT format, LONG wid
     return SIZE{area.right - area.left, area.bottom - area.top};
 }
 
+// The part of the control's client area that lies inside the dialog's: a control may reach past
+// the dialog's edge, where nothing of it shows.
+SIZE visibleSize(HWND dialog, HWND control) {
+    RECT client = {}, area = {}, shown = {};
+    GetClientRect(control, &client);
+    MapWindowPoints(control, dialog, reinterpret_cast<POINT*>(&client), 2);
+    GetClientRect(dialog, &area);
+    if (!IntersectRect(&shown, &client, &area)) return SIZE{0, 0};
+    return SIZE{shown.right - shown.left, shown.bottom - shown.top};
+}
+
 UINT staticFormat(LONG style) {
     UINT format = DT_EXPANDTABS;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
@@ -102,10 +113,8 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
     if (!IsWindowVisible(control)) return false;
     const std::wstring kind = className(control);
     const LONG style = GetWindowLongW(control, GWL_STYLE);
-    RECT client = {};
-    GetClientRect(control, &client);
     fit.id = GetDlgCtrlID(control);
-    fit.available = SIZE{client.right, client.bottom};
+    fit.available = visibleSize(dialog, control);
     UINT format = 0;
     UINT colourMessage = WM_CTLCOLORSTATIC;
     if (_wcsicmp(kind.c_str(), L"Static") == 0) {
