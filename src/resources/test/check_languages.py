@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every language says what English says.
 
-  check_languages.py --resources DIR --languages "en de ..." [--pages DIR ...]
+  check_languages.py --resources DIR --languages "en de ..." [--pages-under DIR]
 
 Resources: for each language, strings_<language>.rc.in and wizard_<language>.rc in DIR. Every
 string id and dialog template of English exists in every language, and nothing else does; the
@@ -10,8 +10,8 @@ placeholders appear in the same order; web addresses are the same in every langu
 has an access key ("&") exactly where English has one, and no two controls of a dialog share
 one; link markers ("<l>", "</l>") are kept.
 
-Pages: for each page localisation file <page>_en.wxl in a pages folder, the same file in every
-language, with the same ids, placeholders, link labels ("[...]", "[#key|...]") and access keys.
+Pages: for each page localisation file <page>_en.wxl found below the folder given (test folders
+left out), the same file in every language, with the same ids, placeholders, link labels ("[...]", "[#key|...]") and access keys.
 
 Prints one line per fault and exits 1 when there is any.
 """
@@ -232,15 +232,24 @@ def check_pages(folders, languages):
                             where, entry_id, page_links(texts[entry_id]), page_links(english[entry_id])))
 
 
+def page_folders(root):
+    folders = []
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(name for name in subfolders if name != 'test')
+        if any(name.endswith('_en.wxl') for name in files):
+            folders.append(folder)
+    return folders
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--resources', required=True)
     parser.add_argument('--languages', required=True)
-    parser.add_argument('--pages', action='append', default=[])
+    parser.add_argument('--pages-under')
     args = parser.parse_args()
     languages = args.languages.replace(';', ' ').split()
     check_resources(args.resources, languages)
-    check_pages(args.pages, languages)
+    check_pages(page_folders(args.pages_under) if args.pages_under else [], languages)
     for message in faults:
         print(message)
     print('%d languages checked, %d fault(s)' % (len(languages), len(faults)))
