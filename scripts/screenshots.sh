@@ -122,7 +122,7 @@ final_pages() {
 # One image with all pictures of a language, each named below it.
 contact_sheet() {
   mkdir -p "$shots/contact-sheets"
-  montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry '+12+12' \
+  montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry '560x420>+12+12' \
     -background '#d0d0d0' -title "$language" "$shots/contact-sheets/$language.png"
   echo "contact sheet: $shots/contact-sheets/$language.png"
 }
@@ -139,11 +139,17 @@ for language in $languages; do
     use_fresh_prefix
     # The installer's language follows the locale it starts in.
     "$root/tools/with-locale" "$locale_name" true
-    export LOCPATH=${QRT_LOCALE_DIR:-$root/build/locales} LC_ALL=$locale_name.UTF-8
+    export LOCPATH=${QRT_LOCALE_DIR:-$root/build/locales}
+    { export LC_ALL=$locale_name.UTF-8; } 2>/dev/null
     native_pages
   )
 done
-NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages"
+# The HTML pages: every folder of pages in the sources (tests left out) and the page files the
+# build generates, side by side as in the program's resources.
+mapfile -t page_dirs < <( { find "$root/src" -path '*/test' -prune -o -name '*.html' -printf '%h\n';
+                            find "$QRT_BUILD_DIR/generated" -mindepth 1 -type d; } | sort -u)
+NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages" \
+  "${page_dirs[@]}"
 for language in $languages; do
   out=$shots/$language
   contact_sheet
