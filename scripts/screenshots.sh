@@ -154,3 +154,5 @@ for language in $languages; do
   out=$shots/$language
   contact_sheet
 done
+# The removal pages once more in English, filled as the program fills them.
+NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$shots/en"
