@@ -171,3 +171,36 @@ function(qrt_add_fuzzer name)
                    -print_final_stats=1 ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS "fuzz")
 endfunction()
+
+# The system locale (LC_ALL) in which each language of QRT_LANGUAGES runs under Wine: it picks
+# the resources' language, the default locale and the dialogs' font faces.
+set(QRT_SYSTEM_LOCALES en=en_US zh_CN=zh_CN ja=ja_JP zh_TW=zh_TW de=de_DE es=es_ES fr=fr_FR it=it_IT
+                       ko=ko_KR pt_BR=pt_BR sv=sv_SE)
+
+# qrt_add_language_tests(NAME TARGET [FRESH_PREFIX] [ARGS ...]): runs the test program TARGET once
+# per language, as NAME.<language>, in that language's system locale, with QRT_EXPECT_LOCALE
+# naming the language; FRESH_PREFIX gives each run a throw-away copy of the tests' prefix.
+function(qrt_add_language_tests name target)
+  cmake_parse_arguments(ARG "FRESH_PREFIX" "" "ARGS" ${ARGN})
+  set(fresh)
+  if(ARG_FRESH_PREFIX)
+    set(fresh --fresh)
+  endif()
+  foreach(language ${QRT_LANGUAGES})
+    set(system_locale)
+    foreach(pair ${QRT_SYSTEM_LOCALES})
+      if(pair MATCHES "^${language}=(.*)$")
+        set(system_locale ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(NOT system_locale)
+      message(FATAL_ERROR "QRT_SYSTEM_LOCALES names no system locale for ${language}")
+    endif()
+    add_test(NAME ${name}.${language}
+             COMMAND ${CMAKE_COMMAND} -E env QRT_EXPECT_LOCALE=${language}
+                     ${CMAKE_SOURCE_DIR}/tools/with-locale ${system_locale}
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${fresh}
+                     $<TARGET_FILE:${target}> ${ARG_ARGS})
+    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 120)
+  endforeach()
+endfunction()

@@ -9,6 +9,8 @@ packages=(
   xvfb xauth x11-apps imagemagick
   openssl ca-certificates python3
   nodejs node-acorn chromium chromium-driver
+  # Fonts of the wizard's languages under Wine: Latin, Japanese, Chinese and Korean.
+  fonts-liberation fonts-ipafont-gothic fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do

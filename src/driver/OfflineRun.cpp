@@ -32,8 +32,10 @@
 #include "system/HeldFolders.h"
 #include "system/SysInfo.h"
 #include "wizard/CChangeFolder.h"
+#include "wizard/CSetupCompleteError.h"
 #include "wizard/CSetupProgressDialog.h"
 #include "wizard/CWelcomeDialog.h"
+#include "wizard/SecurityPrompts.h"
 #include "wizard/WizardDialogPages.h"
 #include "wizard/WizardFlow.h"
 
@@ -126,10 +128,11 @@ bool OfflineRun::configure() {
 }
 
 // Each test switch shows its page alone and ends the run with 0; only the first that is on acts.
-// The complete page's switch (TEST_FINAL_DIALOG) goes first once that page exists.
 bool OfflineRun::runTestSwitch() {
     const InstallConfigData& config = *config_;
-    if (config.IsBoolSettingOn(BoolKey::TestProgressDialog)) {
+    if (config.IsBoolSettingOn(BoolKey::TestFinalDialog)) {
+        ShowSetupCompleteForTest(instance_, showVerifyPage_);
+    } else if (config.IsBoolSettingOn(BoolKey::TestProgressDialog)) {
         CSetupProgressDialog(instance_).doModal(GetActiveWindow());
     } else if (config.IsBoolSettingOn(BoolKey::TestWelcomeDialog)) {
         CWelcomeDialog(instance_).doModal(GetActiveWindow());
@@ -291,10 +294,25 @@ void OfflineRun::executeWithProgressPage() {
     startProgressPage();
     executeWithReinstallRetry();
     if (progressPage_) progressPage_->hide();
-    // After a failed install the error page, after a successful one the removal of out-of-date
-    // runtimes and the final panes, join here; the progress page goes after them.
-    if (exitCode_ == 0 && !launchedFromQdk_) removeOutOfDateRuntimes();
+    showFinalPages();
+    // The progress page goes after the final pages.
     progressPage_.reset();
+}
+
+// After a failed install the incomplete page with the engine's code; after a successful one
+// (unless the development kit started the install) the removal of out-of-date runtimes, then
+// the final panes.
+void OfflineRun::showFinalPages() {
+    if (exitCode_ != 0) {
+        CSetupCompleteError page(instance_);
+        page.errorCode = exitCode_;
+        page.doModal(GetActiveWindow());
+        return;
+    }
+    if (launchedFromQdk_) return;
+    removeOutOfDateRuntimes();
+    FinishUIInstallationWithSecurityPrompts(instance_, installDirectory_, showVerifyPage_, securityTextFlag_,
+                                            metricsRunValues().method);
 }
 
 // Offers the removal of out-of-date runtimes; its record goes to the install report. The

@@ -48,6 +48,7 @@ private:
     void chooseSecurityText();
     void executeWithProgressPage();
     void startProgressPage();
+    void showFinalPages();
     void removeOutOfDateRuntimes();
     void executeWithReinstallRetry();
     void afterInstall();

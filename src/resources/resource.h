@@ -64,3 +64,50 @@
 #define IDS_CANCEL_QUESTION 2042
 #define IDS_SETUP_CAPTION 2043
 #define IDS_BROWSE_FOLDER_TITLE 2046
+
+// Final pages: complete, incomplete, browser plug-in disabled, restore security prompts.
+#define IDD_SETUP_COMPLETE 117
+#define IDD_SETUP_COMPLETE_ERROR 118
+#define IDD_QUOR_PLUGIN 119
+#define IDD_RESTORE_SECURITY 120
+
+// Complete page. The alternative titles and marks are kept hidden.
+#define IDC_SUCCESS_MARK 3035
+#define IDC_COMPLETE_TITLE 3037
+#define IDC_COMPLETE_UPDATE_TEXT 3038
+#define IDC_VERIFY_TEXT 3039
+#define IDC_UPDATE_LINK 3041
+#define IDC_RESTART_NOTE 3043
+#define IDC_RESTART_CHECK 3044
+#define IDC_SECURITY_TEXT 3045
+#define IDC_SECURITY_LINK 3046
+#define IDC_COMPLETE_ALT_TITLE 3049
+#define IDC_COMPLETE_ALT_MARK 3050
+#define IDC_COMPLETE_ALT_TITLE2 3051
+#define IDC_COMPLETE_ALT_MARK2 3052
+
+// Incomplete page.
+#define IDC_ERROR_MARK 3065
+#define IDC_ERROR_TITLE 3067
+#define IDC_ERROR_HELP_TEXT 3068
+#define IDC_HELP_LINK 3069
+#define IDC_ERROR_CODE 3071
+
+// Browser plug-in disabled page.
+#define IDC_PLUGIN_TITLE 5001
+#define IDC_PLUGIN_TEXT 5002
+
+// Restore security prompts page.
+#define IDC_RESTORE_CHECK 6001
+#define IDC_RESTORE_TITLE 6002
+#define IDC_RESTORE_TEXT 6003
+#define IDC_RESTORE_LINK 6005
+
+// Strings of the final pages.
+#define IDS_COMPLETE_TITLE 2056
+#define IDS_RESTART_CAPTION 2061
+#define IDS_RESTART_QUESTION 2062
+#define IDS_UPDATE_SETTINGS_URL 2063
+#define IDS_HELP_CENTER_URL 3070
+#define IDS_ERROR_CODE 3072
+#define IDS_RESTORE_PROMPTS_URL 6006

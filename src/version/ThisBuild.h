@@ -22,4 +22,7 @@ struct ThisBuild {
     // Whether the completion page of the installer of `arch` may offer the browser verification
     // page: the 64-bit installer never does.
     static bool offersVerifyPage(int arch) { return arch != 64; }
+    // Whether the installer of `arch` acts on the runtime package's browser restart requests
+    // (offers the restart, closes and restarts the browsers): the 64-bit installer only clears them.
+    static bool restartsBrowsers(int arch) { return arch != 64; }
 };

@@ -53,6 +53,9 @@ HWND setMarkup(HWND link, const std::wstring& markup) {
     if (!fresh) return link;
     SendMessageW(fresh, WM_SETFONT, SendMessageW(link, WM_GETFONT, 0, 0), FALSE);
     SetWindowPos(fresh, link, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Some link controls delete the font they were given when they go: the old one gives the
+    // dialog's font back first.
+    SendMessageW(link, WM_SETFONT, 0, FALSE);
     DestroyWindow(link);
     return fresh;
 }

@@ -123,6 +123,16 @@ HBRUSH WizardDialog::paintHeader(HDC dc, HWND control) {
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
+HBRUSH WizardDialog::paintMark(HDC dc, int controlId, int bitmapId) {
+    const HWND control = item(controlId);
+    if (!control || !IsWindowVisible(control)) return background_.get();
+    if (!mark_.valid())
+        mark_.reset(static_cast<HBITMAP>(
+            LoadImageW(instance_, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+    if (mark_.valid()) BitBlt(dc, 0, 0, mark_.size().cx, mark_.size().cy, mark_.dc(), 0, 0, SRCCOPY);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
 HBRUSH WizardDialog::paintOnBackground(HDC dc, HFONT font) {
     SetBkMode(dc, TRANSPARENT);
     if (font) SelectObject(dc, font);
@@ -153,8 +163,15 @@ void WizardDialog::createFonts(int titlePoints, bool withSmall) {
 }
 
 void WizardDialog::releaseGdi() {
+    // Some link controls delete the font they were given when they go, after the page's own
+    // fonts are gone: they give the page's font back before it is deleted.
+    if (window_) {
+        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (className(child) == WC_LINK) SendMessageW(child, WM_SETFONT, 0, FALSE);
+    }
     background_.reset();
     header_.reset();
+    mark_.reset();
     normal_.reset();
     title_.reset();
     small_.reset();

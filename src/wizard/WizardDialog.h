@@ -58,6 +58,9 @@ protected:
     HBRUSH paintOnBackground(HDC dc, HFONT font);
     // Texts drawn on the white body band.
     HBRUSH paintOnBand(HDC dc, HFONT font);
+    // A mark picture (`bitmapId`) drawn unscaled at the top left of the control while the
+    // control is visible; the bitmap is loaded once and released with the page's GDI state.
+    HBRUSH paintMark(HDC dc, int controlId, int bitmapId);
     // Sends `font` to the controls (redraw on).
     void setFont(int id, HFONT font);
     // The title font to `titleId`, the normal font to every other child window.
@@ -85,6 +88,7 @@ private:
     HWND window_ = nullptr;
     AutoBrush background_;
     MemoryBitmap header_;
+    MemoryBitmap mark_;
     AutoFont normal_;
     AutoFont title_;
     AutoFont small_;

@@ -23,7 +23,7 @@ exec 9>/tmp/qrt-port47613.lock
 flock 9
 
 for version in 1.7.0_21 1.7.0_45; do
-  "$QRT_SOURCE_DIR/packages/make-standin" runtime --version "$version" --arch x64 -o "$work/runtime-$version.msi" >/dev/null
+  "$QRT_SOURCE_DIR/packages/make-standin" runtime --version "$version" --arch x64 --libraries "$QRT_BUILD_DIR/standins" -o "$work/runtime-$version.msi" >/dev/null
 done
 # 1.7.0 is out of date below 1.7.0_80; removal is recommended from 1.7.0_30 to 1.7.0_79.
 mkdir -p "$work/serve"

@@ -7,7 +7,7 @@ work=$(mktemp -d); trap 'WINEPREFIX=$PREFIX wineserver -k 2>/dev/null || true; r
 key='HKLM\SOFTWARE\QuorSoft\Quor Runtime Environment\1.8.0_51'
 
 cp "$QRT_BUILD_DIR/packages/runtime.msi" "$work/runtime-x64.msi"
-"$QRT_SOURCE_DIR/packages/make-standin" runtime --arch x86 --static -o "$work/runtime-x86.msi"
+"$QRT_SOURCE_DIR/packages/make-standin" runtime --arch x86 --static --libraries "$QRT_BUILD_DIR/standins" -o "$work/runtime-x86.msi"
 
 windows_path() { WINEPREFIX=$PREFIX winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 

@@ -9,6 +9,7 @@ welcome="Quor Setup - Welcome"
 folder_page="Quor Setup - Destination Folder"
 progress_page="Quor Setup - Progress"
 question="Quor Setup"
+complete_page="Quor Setup - Complete"
 browser="Browse for Folder"
 default_folder='C:\Program Files\Quor\qrt1.8.0_51\'
 mailbox_post="$QRT_BUILD_DIR/src/progress/qrt_mailbox_post.exe"
@@ -39,6 +40,7 @@ check "welcome: the check box starts clear" test "$(checked "$welcome")" = 0
 ( ui wait "$progress_page" 30000 >"$PREFIX/progress-page.txt" ) &
 watcher=$!
 ui press "$welcome" "Install >" >/dev/null
+ui press "$complete_page" Close 60000 >/dev/null
 wait_installer
 wait "$watcher" || true
 check "install ends with 0" test "$EXIT_CODE" = 0
@@ -86,6 +88,7 @@ start_installer 'INSTALLDIR=C:\Apps\Quor Runtime'
 ui press "$welcome" "Change destination folder" >/dev/null
 ui press "$welcome" "Install >" >/dev/null
 page=$(ui press "$folder_page" "Next >")
+ui press "$complete_page" Close 60000 >/dev/null
 wait_installer
 check "the folder page shows INSTALLDIR exactly" grep -qxF 'Static 1034: C:\Apps\Quor Runtime' <<<"$page"
 check "install to the configured folder ends with 0" test "$EXIT_CODE" = 0
@@ -108,6 +111,7 @@ ui browse "$browser" "$picked" >/dev/null
 sleep 1
 check "the picked folder is shown whole" grep -qxF "Static 1034: $picked" <<<"$(ui wait "$folder_page")"
 ui press "$folder_page" "Next >" >/dev/null
+ui press "$complete_page" Close 60000 >/dev/null
 wait_installer
 check "install to the picked folder ends with 0" test "$EXIT_CODE" = 0
 check "the picked folder is logged" grep -qxF "Selected Folder: $picked" <<<"$(log_records)"
@@ -139,6 +143,7 @@ use_fresh_prefix
 rm -f "$(temp_folder)/qrt-standin-passes.txt"
 start_installer 'MSI_CMDLINE=QRT_TEST_REINSTALL=1'
 ui press "$welcome" "Install >" >/dev/null
+ui press "$complete_page" Close 60000 >/dev/null
 wait_installer
 check "the second pass ends with 0" test "$EXIT_CODE" = 0
 check "the package ran twice" test "$(wc -l <"$(temp_folder)/qrt-standin-passes.txt")" = 2

@@ -1,10 +1,12 @@
 // Drives the installer's windows in tests.
 //   uidriver wait  CAPTION [TIMEOUT_MS]          waits for a top-level window, prints its texts
 //   uidriver press CAPTION BUTTON [TIMEOUT_MS]   waits for it, prints its texts, clicks a button
+//                                                (BUTTON: its text, or "#" and its control id)
 //   uidriver close CAPTION [TIMEOUT_MS]          waits for it and sends WM_CLOSE
 //   uidriver escape CAPTION [TIMEOUT_MS]         waits for it and presses Escape in it
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
 //   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
+//   uidriver visible CAPTION ID [TIMEOUT_MS]     prints "visible: N", whether the control is shown (0 or 1)
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
@@ -99,7 +101,10 @@ BOOL CALLBACK matchButton(HWND child, LPARAM context) {
     ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
     wchar_t className[64];
     GetClassNameW(child, className, 64);
-    if (_wcsicmp(className, L"Button") == 0 && withoutAccelerators(windowText(child)) == search->text) {
+    const bool byId = !search->text.empty() && search->text[0] == L'#';
+    const bool named = byId ? GetDlgCtrlID(child) == _wtoi(search->text.c_str() + 1)
+                            : withoutAccelerators(windowText(child)) == search->text;
+    if (_wcsicmp(className, L"Button") == 0 && named) {
         search->found = child;
         return FALSE;
     }
@@ -209,7 +214,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring command = argv[1];
     const bool press = command == L"press";
-    const bool byId = command == L"check" || command == L"pos" || command == L"browse";
+    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
     const int timeoutArg = press || byId ? 4 : 3;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : 20000;
     if (command == L"gone") {
@@ -261,6 +266,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (command == L"check")
             std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+        else if (command == L"visible")
+            std::printf("visible: %d\n", IsWindowVisible(control) ? 1 : 0);
         else
             std::printf("position: %d\n", static_cast<int>(SendMessageW(control, PBM_GETPOS, 0, 0)));
     } else if (press) {

@@ -1,11 +1,14 @@
 #include <windows.h>
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Tstrings.h"
 #include "config/InstallConfigData.h"
 #include "driver/ConfigurationSteps.h"
+#include "locale/Locale.h"
 #include "msi/InstallCommandLine.h"
 #include "system/test/LogTail.h"
 
@@ -41,6 +44,42 @@ TEST(ConfigurationSteps, EngineCommandLineCarriesEveryCharacter) {
         {{"/s"}, L""},
     };
     for (const auto& c : cases) EXPECT_EQ(engineCommandLine(c.arguments), c.commandLine) << c.arguments.back();
+}
+
+// The language a run chooses and the package transform it asks for, from this configuration.
+std::pair<unsigned short, std::string> languageAndTransform(const std::vector<std::string>& arguments) {
+    InstallConfigData config(GetModuleHandleW(nullptr));
+    std::vector<std::string> all = arguments;
+    all.insert(all.begin(), "C:\\qrtoffline.exe");
+    if (config.LoadConfigSettings(all) != 0) return {0, "<load failed>"};
+    msi::InstallAction action;
+    const unsigned short langId = ChooseUserInterfaceLanguage(config);
+    SelectLanguageTransform(langId, action);
+    const auto transform = action.properties.find("TRANSFORMS");
+    return {langId, transform == action.properties.end() ? std::string("<none>") : transform->second};
+}
+
+// Run again by the test list in each language's locale (LC_ALL), QRT_EXPECT_LOCALE naming it:
+// the default locale follows the system's, "/lang" overrides it when supported, and every
+// language but English asks for the package transform of its id.
+TEST(ConfigurationSteps, LanguageAndTransformFollowTheLocale) {
+    const char* name = std::getenv("QRT_EXPECT_LOCALE");
+    const Locale locale;
+    ASSERT_EQ(locale.getName(), name ? name : "en");
+    const unsigned short own = locale.getLangId();
+    const std::string ownTransform = own == 1033 ? "<none>" : ":" + std::to_string(own);
+    const struct {
+        std::vector<std::string> arguments;
+        std::pair<unsigned short, std::string> expected;
+    } cases[] = {
+        {{"/s"}, {own, ownTransform}},
+        {{"/s", "/lang=1031"}, {1031, ":1031"}},
+        {{"/s", "/lang=1033"}, {1033, "<none>"}},
+        {{"/s", "/lang=2052"}, {2052, ":2052"}},
+        {{"/s", "/lang=7"}, {own, ownTransform}},     // a match id, not a locale's own id
+        {{"/s", "/lang=2070"}, {own, ownTransform}},  // Portuguese (Portugal): not supported
+    };
+    for (const auto& c : cases) EXPECT_EQ(languageAndTransform(c.arguments), c.expected) << c.arguments.back();
 }
 
 const wchar_t* const kUpdateKey = L"SOFTWARE\\QuorSoft\\Quor Update";

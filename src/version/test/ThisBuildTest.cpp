@@ -18,10 +18,12 @@ TEST(ThisBuild, TheChoicesOfEachArchitecture) {
         int arch;
         const char* cacheFolder;
         bool verifyPage;
+        bool restartsBrowsers;
     };
-    for (const Case& c : {Case{32, "qrt1.8.0_51", true}, Case{64, "qrt1.8.0_51_x64", false}}) {
+    for (const Case& c : {Case{32, "qrt1.8.0_51", true, true}, Case{64, "qrt1.8.0_51_x64", false, false}}) {
         EXPECT_EQ(ThisBuild::cacheFolderName(c.arch), c.cacheFolder) << c.arch;
         EXPECT_EQ(ThisBuild::offersVerifyPage(c.arch), c.verifyPage) << c.arch;
+        EXPECT_EQ(ThisBuild::restartsBrowsers(c.arch), c.restartsBrowsers) << c.arch;
     }
 }
 
