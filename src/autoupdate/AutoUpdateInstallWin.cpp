@@ -13,7 +13,7 @@
 #include "cache/PackageExtraction.h"
 #include "metrics/RegistryValues.h"
 #include "registry/RegKey.h"
-#include "reinstall/MsiexecPath.h"
+#include "system/MsiexecPath.h"
 #include "system/Executor.h"
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"

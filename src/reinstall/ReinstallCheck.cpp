@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "MsiexecPath.h"
+#include "system/MsiexecPath.h"
 #include "ReinstallRules.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"

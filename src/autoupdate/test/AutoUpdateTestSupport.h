@@ -13,7 +13,7 @@
 #include "base/Tstrings.h"
 #include "cache/test/TestPaths.h"
 #include "registry/RegKey.h"
-#include "reinstall/MsiexecPath.h"
+#include "system/MsiexecPath.h"
 #include "system/Executor.h"
 
 // What the component tests look at and clean up on the machine of their throw-away prefix.

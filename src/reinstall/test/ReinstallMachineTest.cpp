@@ -8,7 +8,7 @@
 #include "cache/test/BoxAnswer.h"
 #include "cache/test/TestPaths.h"
 #include "registry/RegKey.h"
-#include "reinstall/MsiexecPath.h"
+#include "system/MsiexecPath.h"
 #include "reinstall/ReinstallCheck.h"
 #include "system/Executor.h"
 #include "system/WinAutoHandle.h"

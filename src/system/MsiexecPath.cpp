@@ -4,7 +4,7 @@
 
 #include "base/Logger.h"
 #include "registry/RegKey.h"
-#include "system/SysInfo.h"
+#include "SysInfo.h"
 
 namespace {
 

@@ -1,0 +1,82 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "QCleaner.h"
+#include "QuorScrub.h"
+#include "base/LogPlatform.h"
+#include "base/Logger.h"
+#include "base/SystemErrorText.h"
+#include "base/Tstrings.h"
+#include "registry/RegKey.h"
+#include "system/Executor.h"
+#include "system/MsiexecPath.h"
+#include "system/SysInfo.h"
+
+namespace qscrub {
+
+namespace {
+
+const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// The removal's own record of a tool that could not be started, beside the user's other
+// temporary files. Appended through the log's writer, which never writes through a link planted
+// in the file's place.
+void recordCannotExecute() {
+    std::string folder = SysInfo::getTempDir();
+    if (folder.empty()) folder = "%TEMP%";
+    const std::string path = folder + "\\QuorScrub.log";
+    if (logplatform::appendDenyingWriters(path, "Cannot execute msiexec.exe") != logplatform::AppendResult::kAppended)
+        std::fprintf(stderr, "Create-File-Wrapper:%s\n", systemMessageText(GetLastError()).c_str());
+    std::fprintf(stderr, "Cannot execute misexec.exe\n");
+}
+
+void removeUninstallRegistration(const std::string& productCode) {
+    const std::wstring path = tstrings::toUtf16(kUninstallKey + productCode);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), RegKey::hklm().view(), 0);
+}
+
+}  // namespace
+
+bool QuorScrub::uninstallProduct(const std::string& productCode, int32_t& exitCode) {
+    std::string msiexec;
+    bool started = false;
+    if (GetMsiexecPath(msiexec)) {
+        // By its full path: the search path starts with the installer's own folder, where a
+        // planted MsiExec.exe would otherwise run with the installer's rights.
+        Executor executor(msiexec, uninstallArguments(productCode));
+        executor.setWait(true);
+        started = executor.startExecution();
+        if (started) exitCode = static_cast<int32_t>(executor.finishExecution());
+    }
+    if (!started) {
+        QRT_LOG_ERROR("Cannot execute msiexec.exe for " << productCode << ": " << systemErrorText(GetLastError()));
+        recordCannotExecute();
+        exitCode = kCannotStart;
+    }
+    removeUninstallRegistration(productCode);
+    return started && isSuccessExitCode(exitCode);
+}
+
+bool QuorScrub::uninstallQRTVersion(const std::string& version, bool is64, int32_t* exitCode) {
+    const int arch = is64 ? 64 : 32;
+    int32_t lastExitCode = 0;
+    bool removed = false;
+    if (QCleaner::isRegistered(version, is64)) {
+        for (const std::string& code : productCodesToTry(version, arch)) {
+            removed = uninstallProduct(code, lastExitCode);
+            // A tool that cannot be started now will not start for the next code either.
+            if (removed || lastExitCode == kCannotStart) break;
+        }
+    }
+    if (exitCode != nullptr) *exitCode = lastExitCode;
+    if (removed) {
+        QRT_LOG_INFO(tstrings::format("%s %dbit successfully uninstalled", version.c_str(), arch));
+        return true;
+    }
+    QRT_LOG_ERROR(tstrings::format("Failed to uninstall %s %dbit", version.c_str(), arch)
+                  << " failed with " << systemMessageText(static_cast<DWORD>(lastExitCode)));
+    return false;
+}
+
+}  // namespace qscrub

@@ -1,0 +1,221 @@
+// Runs in a throw-away prefix: installs older stand-in runtimes and removes them through msiexec.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/Tstrings.h"
+#include "registry/RegKey.h"
+#include "scrub/QCleaner.h"
+#include "scrub/QuorScrub.h"
+#include "system/Executor.h"
+#include "system/MsiexecPath.h"
+#include "system/SysInfo.h"
+#include "system/test/LogTail.h"
+#include "system/test/Standins.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using qscrub::QCleaner;
+using qscrub::QuorScrub;
+
+const char* const kRuntimesKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment\\";
+const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char* const kInstallerKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer";
+
+std::string msiexec() {
+    std::string path;
+    EXPECT_TRUE(GetMsiexecPath(path));
+    return path;
+}
+
+// One of the build's older stand-in runtimes, installed for the test and removed afterwards
+// (by its real product code) when the code under test left it behind.
+class InstalledStandin {
+public:
+    InstalledStandin(const std::string& name, std::string version, bool is64, std::string productCode)
+        : version_(std::move(version)), is64_(is64), productCode_(std::move(productCode)) {
+        const std::string package = "Z:" + tstrings::replaceAll(QRT_PACKAGE_DIR, "/", "\\") + "\\runtime-" + name + ".msi";
+        EXPECT_EQ(Executor::ExecProcessWaitForFinish(msiexec(), "/i \"" + package + "\" /qn", true), 0u) << name;
+        EXPECT_TRUE(isRegistered()) << name;
+    }
+    ~InstalledStandin() {
+        if (isRegistered()) Executor::ExecProcessWaitForFinish(msiexec(), "/x " + productCode_ + " /qn", true);
+    }
+    InstalledStandin(const InstalledStandin&) = delete;
+    InstalledStandin& operator=(const InstalledStandin&) = delete;
+
+    bool isRegistered() const { return QCleaner::isRegistered(version_, is64_); }
+
+private:
+    std::string version_;
+    bool is64_;
+    std::string productCode_;
+};
+
+size_t attemptsIn(const std::string& log) {
+    size_t count = 0;
+    for (size_t at = log.find("REBOOT=Suppress /x "); at != std::string::npos; at = log.find("REBOOT=Suppress /x ", at + 1))
+        ++count;
+    return count;
+}
+
+// A key under the runtimes' registry key, as a runtime that is no longer really installed leaves it.
+void registerOnly(const std::string& version, bool is64) {
+    RegKey::open(is64 ? RegKey::hklm64() : RegKey::hklm32(), kRuntimesKey + version, RegKey::kWrite)
+        .setString("QuorHome", "C:\\Quor\\" + version);
+}
+
+void removeRuntimeKeys() {
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        HKEY software = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &software) != ERROR_SUCCESS)
+            continue;
+        RegDeleteTreeW(software, L"QuorSoft");
+        RegCloseKey(software);
+    }
+}
+
+class Uninstall : public ::testing::Test {
+protected:
+    void TearDown() override { removeRuntimeKeys(); }
+};
+
+TEST_F(Uninstall, ReleasesBefore1_6_0_10GetOneAttemptWithTheUsualCode) {
+    {
+        InstalledStandin runtime("1.5.0_22-x64", "1.5.0_22", true, QCleaner::getProductGUID("1.5.0_22", 64, false));
+        LogTail log;
+        int32_t exitCode = -5;
+        EXPECT_TRUE(QuorScrub::uninstallQRTVersion("1.5.0_22", true, &exitCode));
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_FALSE(runtime.isRegistered());
+        EXPECT_EQ(attemptsIn(log.text()), 1u);
+        EXPECT_THAT(log.text(), HasSubstr("1.5.0_22 64bit successfully uninstalled"));
+    }
+    // Registered but not installed: the one attempt fails, and no family form is tried.
+    registerOnly("1.5.0_22", true);
+    LogTail log;
+    int32_t exitCode = 0;
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.5.0_22", true, &exitCode));
+    EXPECT_EQ(exitCode, 1605);
+    EXPECT_EQ(attemptsIn(log.text()), 1u);
+    EXPECT_THAT(log.text(), HasSubstr("Failed to uninstall 1.5.0_22 64bit failed with "));
+}
+
+TEST_F(Uninstall, FamilyFormFallbackStopsAtTheFirstSuccess) {
+    // 1.7.0_45 registered under the family-form code of update 40: the usual code and the family
+    // codes of updates 45 to 41 fail, 40 removes it, and nothing below 40 is tried.
+    InstalledStandin runtime("1.7.0_45-x64-family", "1.7.0_45", true, QCleaner::getProductGUID("1.7.0_40", 64, true));
+    // The 32-bit runtime of the same version is not touched.
+    InstalledStandin other("1.7.0_45-x86", "1.7.0_45", false, QCleaner::getProductGUID("1.7.0_45", 32, false));
+    LogTail log;
+    int32_t exitCode = -5;
+    EXPECT_TRUE(QuorScrub::uninstallQRTVersion("1.7.0_45", true, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(runtime.isRegistered());
+    EXPECT_TRUE(other.isRegistered());
+    EXPECT_EQ(attemptsIn(log.text()), 7u);
+    EXPECT_THAT(log.text(), HasSubstr(QCleaner::getProductGUID("1.7.0_40", 64, true)));
+    EXPECT_THAT(log.text(), Not(HasSubstr(QCleaner::getProductGUID("1.7.0_39", 64, true))));
+
+    EXPECT_TRUE(QuorScrub::uninstallQRTVersion("1.7.0_45", false, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(other.isRegistered());
+}
+
+TEST_F(Uninstall, EveryFamilyCodeIsTriedWhenNoneFits) {
+    registerOnly("1.7.0_03", false);
+    LogTail log;
+    int32_t exitCode = 0;
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.7.0_03", false, &exitCode));
+    EXPECT_EQ(exitCode, 1605);
+    EXPECT_EQ(attemptsIn(log.text()), 5u);  // usual, then updates 3, 2, 1, 0
+}
+
+TEST_F(Uninstall, RestartRequiredCountsAsRemoved) {
+    InstalledStandin runtime("1.7.0_65-x64-reboot", "1.7.0_65", true, QCleaner::getProductGUID("1.7.0_65", 64, false));
+    int32_t exitCode = 0;
+    EXPECT_TRUE(QuorScrub::uninstallQRTVersion("1.7.0_65", true, &exitCode));
+    EXPECT_EQ(exitCode, 3010);
+    EXPECT_FALSE(runtime.isRegistered());
+}
+
+TEST_F(Uninstall, AbsentKeyRunsNothing) {
+    InstalledStandin runtime("1.6.0_45-x86", "1.6.0_45", false, QCleaner::getProductGUID("1.6.0_45", 32, false));
+    LogTail log;
+    int32_t exitCode = 0;
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_45", true, &exitCode));  // only the 32-bit one exists
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_46", false, nullptr));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(attemptsIn(log.text()), 0u);
+    EXPECT_TRUE(runtime.isRegistered());
+    // Below 1.4.2 the key decides first; once it exists, building the code throws.
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.4.1_07", false, &exitCode));
+    registerOnly("1.4.1_07", false);
+    EXPECT_THROW(QuorScrub::uninstallQRTVersion("1.4.1_07", false, &exitCode), std::runtime_error);
+}
+
+TEST_F(Uninstall, RegistrationKeyIsRemovedAfterEachAttempt) {
+    registerOnly("1.6.0_07", false);
+    const std::string code = QCleaner::getProductGUID("1.6.0_07", 32, false);
+    RegKey::open(RegKey::hklm(), kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "left behind");
+    int32_t exitCode = 0;
+    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_07", false, &exitCode));
+    EXPECT_EQ(exitCode, 1605);
+    EXPECT_FALSE(RegKey::exists(RegKey::hklm(), kUninstallKey + code));
+}
+
+// The tool runs from the system's installer folder only, never from the search path, which
+// begins with the program's own folder.
+TEST_F(Uninstall, APlantedMsiexecBesideTheProgramIsNeverRun) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::filesystem::path folder = std::filesystem::path(self).parent_path();
+    const std::filesystem::path planted = folder / L"MsiExec.exe";
+    const std::filesystem::path calls = folder / L"MsiExec.calls";
+    ASSERT_TRUE(CopyFileW(tstrings::toUtf16(StandinCopy::buildFolder() + "\\qaureg.exe").c_str(), planted.c_str(), FALSE));
+    InstalledStandin runtime("1.6.0_45-x64", "1.6.0_45", true, QCleaner::getProductGUID("1.6.0_45", 64, false));
+    int32_t exitCode = -5;
+    EXPECT_TRUE(QuorScrub::uninstallQRTVersion("1.6.0_45", true, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(calls));
+    std::error_code ignored;
+    std::filesystem::remove(planted, ignored);
+    std::filesystem::remove(calls, ignored);
+}
+
+// A tool that cannot be started fails that removal (-1) once, records it in "QuorScrub.log",
+// and the program goes on.
+TEST_F(Uninstall, ToolThatCannotStartFailsTheRemovalAndTheProgramGoesOn) {
+    const RegKey installer = RegKey::open(RegKey::hklm64(), kInstallerKey, RegKey::kWrite);
+    const std::string location = installer.queryString("InstallerLocation");
+    installer.setString("InstallerLocation", "C:\\no such folder");
+    const std::filesystem::path scrubLog = tstrings::toUtf16(SysInfo::getTempDir() + "\\QuorScrub.log");
+    std::error_code ignored;
+    std::filesystem::remove(scrubLog, ignored);
+    registerOnly("1.7.0_45", true);
+
+    LogTail log;
+    int32_t exitCode = 0;
+    const bool removed = QuorScrub::uninstallQRTVersion("1.7.0_45", true, &exitCode);
+    installer.setString("InstallerLocation", location);
+
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(exitCode, QuorScrub::kCannotStart);
+    EXPECT_EQ(attemptsIn(log.text()), 1u);  // no family codes after a tool that does not start
+    std::ifstream in(scrubLog, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Cannot execute msiexec.exe");
+    EXPECT_THAT(log.text(), HasSubstr("Failed to uninstall 1.7.0_45 64bit failed with "));
+    std::filesystem::remove(scrubLog, ignored);
+}
+
+}  // namespace
