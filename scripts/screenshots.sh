@@ -85,3 +85,7 @@ ui wait "Quor Setup - Incomplete" 60000 >/dev/null
 shot "Quor Setup - Incomplete" error.png
 ui press "Quor Setup - Incomplete" Close >/dev/null
 wait_installer
+
+# The HTML pages of the out-of-date removal, rendered by headless Chromium at the installer's
+# window size (the installer's own browser control has no HTML engine under Wine).
+NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$out"

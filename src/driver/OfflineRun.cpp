@@ -26,6 +26,7 @@
 #include "msi/InstallState.h"
 #include "online/OptionsFromXml.h"
 #include "reinstall/ReinstallCheck.h"
+#include "removal/QuorScrubSequence.h"
 #include "resources/resource.h"
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"
@@ -299,7 +300,8 @@ void OfflineRun::executeWithProgressPage() {
 }
 
 // After a failed install the incomplete page with the engine's code; after a successful one
-// (unless the development kit started the install) the final panes.
+// (unless the development kit started the install) the removal of out-of-date runtimes, then
+// the final panes.
 void OfflineRun::showFinalPages() {
     if (exitCode_ != 0) {
         CSetupCompleteError page(instance_);
@@ -308,9 +310,22 @@ void OfflineRun::showFinalPages() {
         return;
     }
     if (launchedFromQdk_) return;
-    // The removal of out-of-date runtimes runs here, ahead of the final panes.
+    removeOutOfDateRuntimes();
     FinishUIInstallationWithSecurityPrompts(instance_, installDirectory_, showVerifyPage_, securityTextFlag_,
                                             metricsRunValues().method);
+}
+
+// Offers the removal of out-of-date runtimes; its record goes to the install report. The
+// install has succeeded by now: a failure here, even in listing the installed runtimes, costs
+// the removal and never the rest of the run.
+void OfflineRun::removeOutOfDateRuntimes() {
+    try {
+        removalResult_.reset(new qscrub::QuorScrubPingData(qscrub::runSequence()));
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
 }
 
 // A progress page that cannot be shown costs the user the bar, not the install.
@@ -414,7 +429,11 @@ void OfflineRun::reportOutcome() {
     outcome.deployStatus = &deployStatus;
     outcome.statusError = statusError_;
     outcome.extendedError = extendedError_;
-    // The summary of the out-of-date removal joins the report with that sequence.
+    std::string removalSummary;
+    if (removalResult_) {
+        removalSummary = removalResult_->createUninstallPing();
+        outcome.removalSummary = &removalSummary;
+    }
     NotifyInstall(*config_, outcome);
 }
 

@@ -10,6 +10,7 @@
 #include "version/ThisBuild.h"
 #include "msi/InstallAction.h"
 #include "msi/InstallCallback.h"
+#include "scrub/QuorScrubPingData.h"
 
 class CSetupProgressDialog;
 class InstallConfigData;
@@ -48,6 +49,7 @@ private:
     void executeWithProgressPage();
     void startProgressPage();
     void showFinalPages();
+    void removeOutOfDateRuntimes();
     void executeWithReinstallRetry();
     void afterInstall();
     void recordFailedInstallStatus();
@@ -89,6 +91,9 @@ private:
     // The progress page of an interactive install, from the start of the install to the end of
     // the run's pages; destroyed with the run on every path.
     std::unique_ptr<CSetupProgressDialog> progressPage_;
+    // What the removal of out-of-date runtimes found and did, once it has run; its summary goes
+    // to the install report.
+    std::unique_ptr<qscrub::QuorScrubPingData> removalResult_;
     // The user cancelled the wizard: the run ends at once with 0, leaving what the cancel wrote.
     bool cancelled_ = false;
     // Set once the run holds the install flag: from then on the clean-up is owed, also when

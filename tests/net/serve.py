@@ -7,6 +7,7 @@ Listens on 127.0.0.1 (port 0: any free port, written to --port-file once listeni
 request is appended to --record as one JSON line (method, path, headers, body). Routes:
 
   /files/NAME                  the file NAME of --root (404 when missing)
+  /applet/NAME                 the same, where the product fetches its documents
   /body?size=N[&length=0]      N bytes of a fixed pattern, with or without Content-Length
   /status?code=N[&reason=T]    an empty answer with that status line
   /header?name=H&size=N        status 200 with header H of N characters
@@ -75,6 +76,12 @@ class Handler(BaseHTTPRequestHandler):
             if os.path.isfile(path + ".status"):
                 status = int(open(path + ".status").read().strip())
             return self.answer(status, open(path, "rb").read())
+        if url.path.startswith("/applet/"):
+            # The product's documents, by their file name, from --root.
+            path = os.path.join(self.server.root or "", os.path.basename(url.path))
+            if not self.server.root or not os.path.isfile(path):
+                return self.answer(404)
+            return self.answer(200, open(path, "rb").read())
         if url.path == "/body":
             return self.answer(200, pattern(int(query.get("size", "0"))), length=query.get("length") != "0")
         if url.path == "/status":

@@ -89,7 +89,7 @@ finish() {
 start_installer() {
   INSTALLER_OUT=$(mktemp)
   ( timeout --foreground "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
-      "$QRT_BUILD_DIR/qrtoffline.exe" "$@" >"$INSTALLER_OUT" ) &
+      "${INSTALLER_EXE:-$QRT_BUILD_DIR/qrtoffline.exe}" "$@" >"$INSTALLER_OUT" ) &
   INSTALLER_PID=$!
 }
 wait_installer() {

@@ -11,12 +11,15 @@ const UINT kPlayStep = WM_APP + 7;
 
 }  // namespace
 
-ui::PageViewFactory StandinView::factory(std::vector<Step> script, std::atomic<int>* opened) {
-    return [script, opened](ui::BrowserWindow& host) -> ui::PageView* { return new StandinView(host, script, opened); };
+ui::PageViewFactory StandinView::factory(std::vector<Step> script, std::atomic<int>* opened, ScriptLog* scripts) {
+    return [script, opened, scripts](ui::BrowserWindow& host) -> ui::PageView* {
+        return new StandinView(host, script, opened, scripts);
+    };
 }
 
-StandinView::StandinView(ui::BrowserWindow& host, std::vector<Step> script, std::atomic<int>* opened)
-    : host(host), script(std::move(script)), opened(opened) {
+StandinView::StandinView(ui::BrowserWindow& host, std::vector<Step> script, std::atomic<int>* opened,
+                         ScriptLog* scripts)
+    : host(host), script(std::move(script)), opened(opened), scripts(scripts) {
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,25 +38,50 @@ public:
         return [=](ui::WindowHandler&, HWND host) { look(host); };
     }
 
-    // A factory whose views play `script` at every open; `opened` counts the opens.
-    static ui::PageViewFactory factory(std::vector<Step> script, std::atomic<int>* opened = nullptr);
+    // The scripts the host ran in the page, in order; written from any thread.
+    class ScriptLog {
+    public:
+        void add(const std::string& script) {
+            std::lock_guard<std::mutex> guard(lock);
+            scripts.push_back(script);
+        }
+        std::vector<std::string> take() {
+            std::lock_guard<std::mutex> guard(lock);
+            std::vector<std::string> taken;
+            taken.swap(scripts);
+            return taken;
+        }
+
+    private:
+        std::mutex lock;
+        std::vector<std::string> scripts;
+    };
+
+    // A factory whose views play `script` at every open; `opened` counts the opens and
+    // `scripts`, when given, keeps the scripts the host runs.
+    static ui::PageViewFactory factory(std::vector<Step> script, std::atomic<int>* opened = nullptr,
+                                       ScriptLog* scripts = nullptr);
 
     void destroy() override;
     void setRect(const RECT&) override {}
     void setFocus() override {}
     void openUrl(const std::string& url, ui::WindowHandler* handler) override;
-    ComVariant execJScript(const std::string& script) override { return ComVariant::fromString(std::wstring(script.begin(), script.end())); }
+    ComVariant execJScript(const std::string& script) override {
+        if (scripts) scripts->add(script);
+        return ComVariant::fromString(std::wstring(script.begin(), script.end()));
+    }
     bool translateAccelerator(MSG*) override { return false; }
     ui::WindowHandler* getHandler() const override { return handler; }
 
 private:
-    StandinView(ui::BrowserWindow& host, std::vector<Step> script, std::atomic<int>* opened);
+    StandinView(ui::BrowserWindow& host, std::vector<Step> script, std::atomic<int>* opened, ScriptLog* scripts);
     ~StandinView() = default;
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     ui::BrowserWindow& host;
     std::vector<Step> script;
     std::atomic<int>* opened;
+    ScriptLog* scripts;
     ui::WindowHandler* handler = nullptr;
     HWND messages = nullptr;
 };

@@ -1,0 +1,17 @@
+#include "removal/QuorScrubDRSDialog.h"
+
+#include "removal/PageScripts.h"
+
+namespace qscrub {
+namespace ui {
+
+QuorScrubDRSDialog::QuorScrubDRSDialog(const std::vector<RuntimeEntry>& outOfDate, const ::ui::UISettings& settings)
+    : Dialog("quorscrub_drs.html", settings), entries(outOfDate) {}
+
+void QuorScrubDRSDialog::onLoadComplete() {
+    for (const RuntimeEntry& entry : entries) getWindow().execJScript(PageScripts::addDrsItem(entry.displayText()));
+    Dialog::onLoadComplete();
+}
+
+}  // namespace ui
+}  // namespace qscrub

@@ -1,0 +1,33 @@
+#include "removal/QuorScrubVersionsDialog.h"
+
+#include "removal/PageScripts.h"
+
+namespace qscrub {
+namespace ui {
+
+QuorScrubVersionsDialog::QuorScrubVersionsDialog(const RemovalList& items, const ::ui::UISettings& settings)
+    : Dialog("quorscrub_versions.html", settings), list(items) {}
+
+RemovalList QuorScrubVersionsDialog::items() const {
+    std::lock_guard<std::mutex> lock(itemsLock);
+    return list;
+}
+
+void QuorScrubVersionsDialog::onLoadComplete() {
+    const RemovalList shown = items();
+    for (size_t i = 0; i < shown.size(); ++i) getWindow().execJScript(PageScripts::addVersionItem(i, shown[i].entry.displayText()));
+    if (!shown.empty()) getWindow().execJScript(PageScripts::updateListItems(shown));
+    Dialog::onLoadComplete();
+}
+
+void QuorScrubVersionsDialog::onEvent(const std::string& name, const std::vector<std::string>& arguments) {
+    if (name == "checkbox_clicked" && !arguments.empty()) {
+        const std::string& states = arguments[0];
+        std::lock_guard<std::mutex> lock(itemsLock);
+        for (size_t i = 0; i < states.size() && i < list.size(); ++i) list[i].checked = states[i] == '1';
+    }
+    Dialog::onEvent(name, arguments);
+}
+
+}  // namespace ui
+}  // namespace qscrub

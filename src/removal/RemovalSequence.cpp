@@ -1,0 +1,116 @@
+#include "removal/RemovalSequence.h"
+
+#include <string>
+#include <vector>
+
+#include "base/Logger.h"
+#include "version/ThisBuild.h"
+
+namespace qscrub {
+
+namespace {
+
+RemovalList makeRemovalList(const std::vector<RuntimeEntry>& outOfDate) {
+    RemovalList list;
+    for (const RuntimeEntry& entry : outOfDate)
+        list.push_back({(entry.flags & RuntimeEntry::kRecommendedForRemoval) != 0, entry});
+    return list;
+}
+
+// The prompt, and the list as often as the user goes back from it. Returns the list as the user
+// confirmed it, or false when the user left without removing anything.
+bool chooseVersions(RemovalDialogs& dialogs, const RemovalList& offered, RemovalList& chosen) {
+    chosen = offered;
+    for (;;) {
+        const int answer = dialogs.showPrompt();
+        if (answer == RemovalDialogs::kNext) return true;
+        if (answer != RemovalDialogs::kLink) return false;
+        RemovalList edited = chosen;
+        if (dialogs.showVersions(edited) == RemovalDialogs::kNext) {
+            chosen = edited;
+            return true;
+        }
+        // Back from the list discards every change made there.
+        chosen = offered;
+    }
+}
+
+// Records the unchecked items as kept; the number of checked ones.
+int recordKept(const RemovalList& list, RemovalRecord& record) {
+    int checked = 0;
+    for (const RemovalItem& item : list) {
+        if (item.checked)
+            ++checked;
+        else
+            record.addKeptVersion(item.entry);
+    }
+    return checked;
+}
+
+void showSummary(RemovalDialogs& dialogs, const RemovalList& list) {
+    std::vector<RuntimeEntry> removed;
+    std::vector<RuntimeEntry> remaining;
+    for (const RemovalItem& item : list) {
+        if (item.checked) {
+            QRT_LOG_INFO("Out-of-date Quor removed: " << item.entry.versionText());
+            removed.push_back(item.entry);
+        } else {
+            QRT_LOG_INFO("Out-of-date Quor remaining: " << item.entry.versionText());
+            remaining.push_back(item.entry);
+        }
+    }
+    dialogs.showComplete(removed, remaining);
+}
+
+void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::vector<RuntimeEntry>& outOfDate,
+                  RemovalRecord& record) {
+    const RemovalList offered = makeRemovalList(outOfDate);
+    RemovalList list;
+    if (!chooseVersions(dialogs, offered, list)) {
+        for (const RemovalItem& item : list) record.addKeptVersion(item.entry);
+        record.setIsIgnoredByUser();
+        return;
+    }
+    const int total = recordKept(list, record);
+    if (total == 0) return;
+    // The uninstalls run behind the progress page; one that fails leaves its item unchecked, so
+    // that it counts among the remaining versions.
+    dialogs.openProgress();
+    int number = 1;
+    for (RemovalItem& item : list) {
+        if (!item.checked) continue;
+        dialogs.setProgressStatus(item.entry.displayText(), number++, total);
+        int32_t exitCode = 0;
+        if (machine.uninstall(item.entry, exitCode)) {
+            QRT_LOG_INFO("Out-of-date Quor uninstall success: " << item.entry.versionText());
+        } else {
+            item.checked = false;
+            QRT_LOG_ERROR("Out-of-date Quor uninstall error: " << item.entry.versionText());
+        }
+        record.addUninstalledVersion(item.entry, exitCode);
+    }
+    if (dialogs.finishProgress() == RemovalDialogs::kLink) showSummary(dialogs, list);
+}
+
+}  // namespace
+
+void runSequence(RemovalMachine& machine, RemovalDialogs& dialogs, RemovalRecord& record) {
+    try {
+        const std::vector<RuntimeEntry> outOfDate = machine.findOutOfDate(ThisBuild::kVersion);
+        QRT_LOG_INFO("Out-of-date Quor versions detected: " << outOfDate.size());
+        if (outOfDate.empty()) return;
+        if (machine.deploymentRuleSetPresent()) {
+            dialogs.showDrs(outOfDate);
+            QRT_LOG_INFO("DRS detected, skipping out-of-date Quor uninstall");
+            record.setIsDRS();
+            return;
+        }
+        showSequence(machine, dialogs, outOfDate, record);
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+}
+
+}  // namespace qscrub
