@@ -37,6 +37,11 @@ BOOL CSetupComplete::onInitDialog() {
     createFonts(11, false);
     for (const int id : {IDCANCEL, IDC_BACK, IDC_RESTART_CHECK, IDC_UPDATE_LINK, IDC_SECURITY_LINK})
         setFont(id, normalFont());
+    // A static draws in the font it was given, whatever its colour message selects: the texts
+    // get theirs here too.
+    setFont(IDC_COMPLETE_TITLE, titleFont());
+    for (const int id : {IDC_COMPLETE_UPDATE_TEXT, IDC_VERIFY_TEXT, IDC_SECURITY_TEXT, IDC_RESTART_NOTE})
+        setFont(id, normalFont());
     // After the fonts: the links measure their texts in the font they will show.
     MakeLink4SysLinkCtrl(item(IDC_UPDATE_LINK),
                          tstrings::toUtf8(StringResource(IDS_UPDATE_SETTINGS_URL, instance()).wide()));

@@ -13,6 +13,10 @@ BOOL CSetupCompleteError::onInitDialog() {
     createFonts(12, false);
     setFont(IDCANCEL, normalFont());
     setFont(IDC_HELP_LINK, normalFont());
+    // A static draws in the font it was given, whatever its colour message selects.
+    setFont(IDC_ERROR_TITLE, titleFont());
+    setFont(IDC_ERROR_CODE, normalFont());
+    setFont(IDC_ERROR_HELP_TEXT, normalFont());
     MakeLink4SysLinkCtrl(item(IDC_HELP_LINK), tstrings::toUtf8(StringResource(IDS_HELP_CENTER_URL, instance()).wide()));
     // The code is known before the page shows; set once, not on every paint.
     const std::string pattern = tstrings::toUtf8(StringResource(IDS_ERROR_CODE, instance()).wide());

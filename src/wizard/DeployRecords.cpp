@@ -1,17 +1,19 @@
 #include "wizard/DeployRecords.h"
 
+#include <cstddef>
+
 namespace deploy {
 
 namespace {
 
-void put(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
+void put(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
     const uint32_t bits = static_cast<uint32_t>(value);
-    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-int32_t get(const std::vector<uint8_t>& bytes, size_t offset) {
+int32_t get(const std::vector<uint8_t>& bytes, std::size_t offset) {
     uint32_t bits = 0;
-    for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
     return static_cast<int32_t>(bits);
 }
 
@@ -33,7 +35,7 @@ std::vector<uint8_t> requestBytes(int32_t query, int32_t value) {
 }
 
 int32_t Response::answer() const {
-    if (results.size() < static_cast<size_t>(kResultEntrySize)) return -1;
+    if (results.size() < static_cast<std::size_t>(kResultEntrySize)) return -1;
     return get(results, kAnswerOffset);
 }
 

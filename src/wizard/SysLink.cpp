@@ -8,6 +8,8 @@
 
 namespace {
 
+const int kLinkSlack = 4;
+
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
@@ -65,8 +67,11 @@ void shrinkAndCentre(HWND link, const std::wstring& visible) {
     RECT control = {}, client = {};
     if (!dialog || !GetWindowRect(link, &control) || !GetClientRect(dialog, &client)) return;
     MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&control), 2);
-    const SIZE text = textExtent(link, visible);
-    if (text.cx <= 0 || text.cx >= control.right - control.left) return;
+    SIZE text = textExtent(link, visible);
+    // A few pixels of slack: a link control that gets exactly the measured width may still
+    // break its last word onto a line it does not show.
+    text.cx += kLinkSlack;
+    if (text.cx <= kLinkSlack || text.cx >= control.right - control.left) return;
     const int x = (client.right - client.left - text.cx) / 2;
     SetWindowPos(link, nullptr, x, control.top, text.cx, text.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }

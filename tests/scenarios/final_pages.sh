@@ -126,4 +126,24 @@ wait_installer
 check "the security link goes to the security-level page" \
   grep -qF "<A HREF=\"https://$QRT_WEB_HOST/securityminvalue/\">More information</A>" <<<"$page"
 check "TEST_FINAL_DIALOG ends with 0" test "$EXIT_CODE" = 0
+
+# The restart offer (the 32-bit installer's page after a restart request), through the page tool:
+# the box starts checked, no verification text; Close with the box unchecked asks the restart
+# question, and the answer decides the restart (OK) or leaves it (Cancel).
+for answer in OK Cancel; do
+  tool_out=$(mktemp)
+  ( in_wine "$QRT_BUILD_DIR/src/wizard/qrt_show_final_page.exe" restart >"$tool_out" ) &
+  tool=$!
+  check "$answer: the restart box starts checked" test "$(checked "$complete" 3044)" = 1
+  check "$answer: no verification text with the restart offer" test "$(visible "$complete" 3039)" = 0
+  ui press "$complete" "Restart my browser now to complete the installation" >/dev/null
+  sleep 0.3
+  ui press "$complete" Close >/dev/null
+  box=$(ui press "Quor Setup - Restart Browser" "$answer")
+  wait "$tool" || true
+  check "$answer: the restart question" grep -qF "Restart browser to complete installation." <<<"$box"
+  expected=$([ "$answer" = OK ] && echo 1 || echo 0)
+  check "$answer: the page's restart choice" grep -qxF "result: 2, restart: $expected" <(tr -d '\r' <"$tool_out")
+  rm -f "$tool_out"
+done
 finish
