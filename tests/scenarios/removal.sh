@@ -7,6 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 runtimes='HKLM\SOFTWARE\QuorSoft\Quor Runtime Environment'
 welcome="Quor Setup - Welcome"
+complete_page="Quor Setup - Complete"
 RUN_TIMEOUT=180
 work=$(mktemp -d "${TMPDIR:-/tmp}/qrt-removal.XXXXXX")
 server_pid=""
@@ -59,11 +60,13 @@ prepare_machine() {
   msiexec_install "$work/runtime-1.7.0_21.msi"
   msiexec_install "$work/runtime-1.7.0_45.msi"
 }
-# install [ANSWERS]: the interactive install, Install pressed on the welcome page.
+# install: the interactive install, Install pressed on the welcome page and Close on the complete
+# page that follows the removal.
 install() {
   start_installer
   ui wait "$welcome" >/dev/null
   ui press "$welcome" "Install >" >/dev/null
+  ui press "$complete_page" Close 60000 >/dev/null
   wait_installer
 }
 
