@@ -9,7 +9,7 @@
 #    compiled as fat LTO objects, so test programs link their ordinary code without an LTO step.
 #    Off because the cross compiler (mingw-w64 GCC 12) fails with an internal error in the LTO
 #    link of the settings library; gc-sections gives most of what LTO would remove.
-#  - QRT_STRIP: executables are linked without symbols. The installer's symbols stay beside it
+#  - QRT_STRIP: programs are stripped after the link. The installer's symbols stay beside it
 #    in qrtoffline.exe.debug (found through its debug link), with a link map qrtoffline.map for
 #    the size work; switch QRT_STRIP off to keep symbols in every program.
 if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
@@ -23,11 +23,8 @@ add_link_options(LINKER:--gc-sections)
 if(QRT_LTO)
   add_compile_options(-flto -ffat-lto-objects)
 endif()
-if(QRT_STRIP)
-  # Every program is linked without symbols except those marked QRT_KEEP_SYMBOLS (the
-  # installer), which are stripped after the link with their symbols kept apart.
-  add_link_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:QRT_KEEP_SYMBOLS>>>:-s>)
-endif()
+# Programs are stripped after their link (QRT_STRIP), once their delay-import table has been
+# filled and checked from their symbols: qrt_finish_windows_programs in QrtTargets.cmake.
 
 # qrt_release_executable(TARGET): the installer's link: LTO, link map, symbols kept apart.
 function(qrt_release_executable target)
@@ -38,13 +35,6 @@ function(qrt_release_executable target)
     target_link_options(${target} PRIVATE -flto=auto)
   endif()
   target_link_options(${target} PRIVATE LINKER:-Map=$<TARGET_FILE_DIR:${target}>/${target}.map)
-  if(QRT_STRIP)
-    set_target_properties(${target} PROPERTIES QRT_KEEP_SYMBOLS ON)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
-      COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
-      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
-      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
-      VERBATIM)
-  endif()
+  # Stripped after the link with its symbols kept apart (qrt_finish_windows_programs).
+  set_target_properties(${target} PROPERTIES QRT_KEEP_SYMBOLS ON)
 endfunction()

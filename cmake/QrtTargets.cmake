@@ -10,7 +10,13 @@ set(QRT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
 if(CMAKE_CROSSCOMPILING)
   set(QRT_TEST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-tests CACHE PATH "Wine prefix of the tests")
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX})
+  # This kernel runs no 32-bit code: the 32-bit build's tests run inside the 32-bit Wine root
+  # (scripts/x86-root.sh), whose Wine starts 32-bit programs through the emulator.
+  set(QRT_TEST_LAUNCHER "")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(QRT_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/x86-root.sh run)
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QRT_TEST_LAUNCHER} ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX})
   add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 __USE_MINGW_ANSI_STDIO=1
                           WIN32_LEAN_AND_MEAN NOMINMAX)
   add_compile_options(-Wall -Wextra)
@@ -32,35 +38,62 @@ endif()
 # is linked that way; tools/check-imports keeps the load-time imports to the system's own.
 set(QRT_DELAY_LOADED_LIBRARIES msi version wininet crypt32 gdiplus urlmon)
 
+# The functions each delay-loaded library may be called for. The delay-load import library
+# offers only these, and every program that links it keeps each one's jump stub: the 32-bit
+# linker otherwise drops the stub of a function the code calls through its import slot only
+# (the usual __declspec(dllimport) call), and the thunk behind that slot goes with it, so the
+# first call would jump to nowhere. A call to a function missing here fails at the link with an
+# undefined reference to it: add the function to its list.
+set(QRT_DELAY_LOADED_FUNCTIONS_msi MsiEnableLogW MsiInstallProductW MsiSetExternalUIW MsiSetInternalUI)
+set(QRT_DELAY_LOADED_FUNCTIONS_version GetFileVersionInfoSizeW GetFileVersionInfoW VerQueryValueW)
+set(QRT_DELAY_LOADED_FUNCTIONS_wininet HttpOpenRequestW HttpQueryInfoA HttpQueryInfoW HttpSendRequestW
+    InternetCloseHandle InternetConnectW InternetCrackUrlW InternetErrorDlg InternetGetConnectedState
+    InternetOpenW InternetReadFile InternetSetOptionW)
+set(QRT_DELAY_LOADED_FUNCTIONS_crypt32 CryptBinaryToStringA CryptProtectData CryptStringToBinaryA CryptUnprotectData)
+set(QRT_DELAY_LOADED_FUNCTIONS_gdiplus)
+set(QRT_DELAY_LOADED_FUNCTIONS_urlmon)
+
 # qrt_delay_import_target(NAME OUT_VAR): an interface target that links the delay-load import
-# library of NAME, made once from the toolchain's import library, with the hook that loads it.
+# library of NAME, made once from the functions listed for it, with the hook that loads it.
 function(qrt_delay_import_target name out)
   set(target qrt_delay_${name})
   set(${out} ${target} PARENT_SCOPE)
   if(TARGET ${target})
     return()
   endif()
+  set(functions ${QRT_DELAY_LOADED_FUNCTIONS_${name}})
+  if(NOT functions)
+    message(FATAL_ERROR "no function of ${name} is listed in QRT_DELAY_LOADED_FUNCTIONS_${name}")
+  endif()
   find_library(QRT_IMPORT_LIBRARY_${name} ${name} REQUIRED NO_CACHE)
   set(implib ${QRT_IMPORT_LIBRARY_${name}})
   set(work ${CMAKE_BINARY_DIR}/delay-imports)
   set(delaylib ${work}/lib${name}_delay.a)
-  # The functions the import library offers, as the linker knows them; 32-bit names carry a
-  # leading underscore and their stack size ("_MsiInstallProductW@8"), which the definition
-  # lists without the underscore and dlltool's --kill-at drops from the imported name.
+  # The functions as the linker knows them, from the toolchain's import library; 32-bit names
+  # carry a leading underscore and their stack size ("_MsiInstallProductW@8"), which the
+  # definition lists without the underscore and dlltool's --kill-at drops from the imported name.
   execute_process(COMMAND ${CMAKE_NM} --defined-only ${implib} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "cannot list ${implib}")
   endif()
-  string(REGEX MATCHALL "[^\n]* T [^\n]*" lines "${symbols}")
   set(exports "")
-  foreach(line ${lines})
-    string(REGEX REPLACE ".* T " "" symbol "${line}")
+  set(undefined "")
+  foreach(function ${functions})
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      string(REGEX MATCH " T _${function}@[0-9]+\n" line "${symbols}\n")
+    else()
+      string(REGEX MATCH " T ${function}\n" line "${symbols}\n")
+    endif()
+    if(NOT line)
+      message(FATAL_ERROR "${implib} offers no function ${function}")
+    endif()
+    string(REGEX REPLACE "^ T |\n$" "" symbol "${line}")
+    list(APPEND undefined LINKER:--undefined=${symbol})
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       string(REGEX REPLACE "^_" "" symbol "${symbol}")
     endif()
     list(APPEND exports ${symbol})
   endforeach()
-  list(REMOVE_DUPLICATES exports)
   list(JOIN exports "\n" body)
   file(MAKE_DIRECTORY ${work})
   file(WRITE ${work}/${name}.def "LIBRARY ${name}.dll\nEXPORTS\n${body}\n")
@@ -76,6 +109,7 @@ function(qrt_delay_import_target name out)
   endif()
   add_library(${target} INTERFACE)
   target_link_libraries(${target} INTERFACE ${delaylib} qrt_delayload)
+  target_link_options(${target} INTERFACE ${undefined})
   # The hook must come from qrt_delayload, not from the runtime library's empty default,
   # which would let the loader search for the library by its bare name.
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -137,16 +171,21 @@ function(qrt_add_test name)
       set(servers ${CMAKE_SOURCE_DIR}/tests/net/with-servers.sh)
     endif()
     if(ARG_FRESH_PREFIX)
-      add_test(NAME ${name} COMMAND ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX}
-                                    --fresh $<TARGET_FILE:${name}>)
+      add_test(NAME ${name} COMMAND ${QRT_TEST_LAUNCHER} ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run
+                                    --prefix ${QRT_TEST_WINEPREFIX} --fresh $<TARGET_FILE:${name}>)
     elseif(ARG_WITH_SERVERS)
-      add_test(NAME ${name} COMMAND ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX}
-                                    $<TARGET_FILE:${name}>)
+      add_test(NAME ${name} COMMAND ${QRT_TEST_LAUNCHER} ${servers} ${CMAKE_SOURCE_DIR}/tools/wine-run
+                                    --prefix ${QRT_TEST_WINEPREFIX} $<TARGET_FILE:${name}>)
     else()
       add_test(NAME ${name} COMMAND ${name})
     endif()
-    # A window nobody answers must fail the test, not hold up the run.
-    set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
+    # A window nobody answers must fail the test, not hold up the run; the 32-bit build's
+    # emulated code is several times slower.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set_tests_properties(${name} PROPERTIES LABELS "unit;wine;x86" TIMEOUT 1200)
+    else()
+      set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
+    endif()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "unit;native")
@@ -204,3 +243,59 @@ function(qrt_add_language_tests name target)
     set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 120)
   endforeach()
 endfunction()
+
+# The system's libraries whose exports the delay-import check reads: Wine's builds of them (the
+# 32-bit ones from the 32-bit Wine root of scripts/x86-root.sh). Where they are missing, the
+# check reads the functions from the definitions it made the delay-load libraries from.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(qrt_default_dll_dir /var/cache/qrt/x86-root/usr/lib/i386-linux-gnu/wine/i386-windows)
+else()
+  set(qrt_default_dll_dir /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+endif()
+set(QRT_SYSTEM_DLL_DIR ${qrt_default_dll_dir} CACHE PATH "Folder of the system libraries the delay-import check reads")
+
+# qrt_finish_windows_program(TARGET): after every link of a Windows program, its delay-import
+# directory is filled and checked (tools/check-delay-imports: a function that would not
+# resolve fails the build), then the program is stripped (QRT_STRIP), the installer with its
+# symbols kept apart (QRT_KEEP_SYMBOLS). A program marked QRT_UNCHECKED_DELAY_IMPORTS (the
+# check's broken fixture) is filled but not checked. Called at the end of the folder that made
+# the program, so that the folder's properties are set by then.
+function(qrt_finish_windows_program target)
+  set(tool ${CMAKE_SOURCE_DIR}/tools/check-delay-imports)
+  set(file $<TARGET_FILE:${target}>)
+  set(commands COMMAND ${tool} --fill --nm ${CMAKE_NM} ${file})
+  get_target_property(unchecked ${target} QRT_UNCHECKED_DELAY_IMPORTS)
+  if(NOT unchecked)
+    list(APPEND commands COMMAND ${tool} --dll-dir ${QRT_SYSTEM_DLL_DIR}
+                                 --def-dir ${CMAKE_BINARY_DIR}/delay-imports ${file})
+  endif()
+  get_target_property(keep_symbols ${target} QRT_KEEP_SYMBOLS)
+  if(QRT_STRIP AND keep_symbols)
+    list(APPEND commands
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+      COMMAND ${CMAKE_STRIP} --strip-all ${file}
+      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
+  elseif(QRT_STRIP)
+    list(APPEND commands COMMAND ${CMAKE_STRIP} --strip-all ${file})
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD ${commands}
+                     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}> VERBATIM)
+endfunction()
+
+# Every executable and DLL of a Windows build is finished as above, whichever folder makes it.
+if(CMAKE_CROSSCOMPILING)
+  function(add_executable name)
+    _add_executable(${ARGV})
+    if(NOT "IMPORTED" IN_LIST ARGN AND NOT "ALIAS" IN_LIST ARGN)
+      # The name is fixed now; a deferred call would read the variable only at its run.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL qrt_finish_windows_program [[${name}]])")
+    endif()
+  endfunction()
+  function(add_library name)
+    _add_library(${ARGV})
+    if(("SHARED" IN_LIST ARGN OR "MODULE" IN_LIST ARGN) AND NOT "IMPORTED" IN_LIST ARGN)
+      # The name is fixed now; a deferred call would read the variable only at its run.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL qrt_finish_windows_program [[${name}]])")
+    endif()
+  endfunction()
+endif()

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs and trusts the tests' certificate authority;
-# does nothing when all is in place.
+# Installs the Debian packages the project needs, trusts the tests' certificate authority and
+# builds the 32-bit Wine root (scripts/x86-root.sh); does nothing when all is in place.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest locales
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 wixl msitools
   xvfb xauth x11-apps imagemagick
-  openssl ca-certificates python3
+  openssl ca-certificates python3 debootstrap
   nodejs node-acorn chromium chromium-driver
   # Fonts of the wizard's languages under Wine: Latin, Japanese, Chinese and Korean.
   fonts-liberation fonts-ipafont-gothic fonts-wqy-microhei
@@ -25,3 +25,5 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 # HTTPS tests talk to localhost through the tests' own certificate authority.
 "$(dirname "$0")/test-ca.sh"
+# The 32-bit installer runs in a 32-bit Wine root, built once per machine.
+"$(dirname "$0")/x86-root.sh" setup

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the platform-free code natively with sanitizers, its fuzz
 # targets for a short while, the x86 release installer (the product: built, its imports and size
-# checked), and the Windows build's unit tests and scenarios under Wine (x64, the release code
-# generation with the tests' addresses). Ends with each CTest summary and a closing total.
+# checked), the Windows build's unit tests and scenarios under Wine (x64, the release code
+# generation with the tests' addresses), and the 32-bit tier (x86, the same code generation,
+# in the 32-bit Wine root). Ends with each CTest summary and a closing total.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh || exit 1
+
+# The tests' Wine servers end with the run: the 64-bit one here, the 32-bit tier's in its root.
+stop_wine() {
+  WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null
+  scripts/x86-root.sh run env WINEPREFIX="$root/build/x86/wine-tests" wineserver -k 2>/dev/null
+}
 
 if [ -z "${DISPLAY:-}" ]; then
   display=:$((90 + RANDOM % 100))
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
-  trap 'kill $xvfb_pid 2>/dev/null; WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null' EXIT
+  trap 'kill $xvfb_pid 2>/dev/null; stop_wine' EXIT
 else
-  trap 'WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null' EXIT
+  trap stop_wine EXIT
 fi
 
 passed=0 failed=0
@@ -54,6 +61,13 @@ if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); f
 if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
 if ! build x86-release --target qrtoffline; then failed=$((failed + 1)); fi
 if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 600; fi
+# The 32-bit tier: the installer we ship, built with the tests' addresses, runs its scenarios
+# and its unit tests that need no window in the 32-bit Wine root (emulated, so slower).
+if build x86; then
+  run_ctest x86 --preset x86 -L 'x86|imports' -LE window --timeout 1800
+else
+  failed=$((failed + 1))
+fi
 rm -f "$summary"
 
 echo

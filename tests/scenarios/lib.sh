@@ -45,7 +45,12 @@ msiexec_install() {
 }
 winepath_of() { echo "Z:${1//\//\\}"; }
 
-temp_folder() { echo "$PREFIX/drive_c/users/$(id -un)/Temp"; }
+# The user's %TEMP%: AppData\Local\Temp in the prefixes of newer Wine (the 32-bit tier's),
+# Temp in older ones.
+temp_folder() {
+  local user="$PREFIX/drive_c/users/$(id -un)"
+  if [ -d "$user/AppData/Local/Temp" ]; then echo "$user/AppData/Local/Temp"; else echo "$user/Temp"; fi
+}
 installer_log() { echo "$(temp_folder)/qusched.log"; }
 user_data_folder() { echo "$PREFIX/drive_c/users/$(id -un)/AppData/LocalLow"; }
 # The installer's log records without their headers.

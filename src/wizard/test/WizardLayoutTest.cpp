@@ -45,15 +45,16 @@ WORD resourceLanguage(const std::string& locale) {
     return languages.at(locale);
 }
 
+BOOL CALLBACK collectTemplate(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+    if (IS_INTRESOURCE(name)) {
+        reinterpret_cast<std::vector<int>*>(found)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+    }
+    return TRUE;
+}
+
 std::vector<int> dialogTemplates(HMODULE module) {
     std::vector<int> ids;
-    EnumResourceNamesW(
-        module, RT_DIALOG,
-        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-            if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<int>*>(found)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&ids));
+    EnumResourceNamesW(module, RT_DIALOG, collectTemplate, reinterpret_cast<LONG_PTR>(&ids));
     return ids;
 }
 
