@@ -62,9 +62,9 @@ if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
 if ! build x86-release --target qrtoffline; then failed=$((failed + 1)); fi
 if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 600; fi
 # The 32-bit tier: the installer we ship, built with the tests' addresses, runs its scenarios
-# and its unit tests that need no window in the 32-bit Wine root (emulated, so slower).
+# and its unit tests in the 32-bit Wine root (emulated, so slower).
 if build x86; then
-  run_ctest x86 --preset x86 -L 'x86|imports' -LE window --timeout 1800
+  run_ctest x86 --preset x86 -L 'x86|imports' --timeout 1800
 else
   failed=$((failed + 1))
 fi

@@ -89,14 +89,17 @@ TEST(CacheMachine, ALauncherWithoutVersionInformationThrows) {
 }
 
 TEST(CacheMachine, TheEngineInstallsTheHeldPackage) {
-    const std::string path = PrepareMsiCachePath(64);
+    // The embedded package is of this build's architecture: cached in its folder, registered in
+    // this program's own registry view.
+    const int bits = sizeof(void*) == 4 ? 32 : 64;
+    const std::string path = PrepareMsiCachePath(bits);
     HeldPackage held;
     ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 103, path, true, &held), 1);
     ASSERT_TRUE(held.isStillAtPath());
     const std::string msiexec = SysInfo::getSystem32Dir() + "\\msiexec.exe";
     EXPECT_EQ(Executor::ExecProcessWaitForFinish(msiexec, "/i \"" + path + "\" /qn", true), 0u);
     EXPECT_TRUE(held.isStillAtPath());
-    EXPECT_TRUE(RegKey::exists(RegKey::hklm64(), "SOFTWARE\\QuorSoft\\Quor Runtime Environment\\1.8.0_51"));
+    EXPECT_TRUE(RegKey::exists(RegKey::hklm(), "SOFTWARE\\QuorSoft\\Quor Runtime Environment\\1.8.0_51"));
     held.release();
     EXPECT_EQ(Executor::ExecProcessWaitForFinish(msiexec, "/x \"" + path + "\" /qn", true), 0u);
 }

@@ -31,10 +31,16 @@ std::vector<std::string> namesOf(const Fields& fields) {
     return names;
 }
 
+// The report names the installer's own architecture, which is this test program's: the 32-bit
+// build reports the latest runtime key as evar33, the 64-bit one the second key as evar34.
+const bool kThis32Bit = sizeof(void*) == 4;
+const std::string kBits = kThis32Bit ? "32bit" : "64bit";
+const std::string kKeyField = kThis32Bit ? "evar33" : "evar34";
+
 const std::vector<std::string> kReportNames = {
     "sc_xml_ver", "reportsuiteid", "visitorid", "prop21", "prop20", "pagename", "evar42", "evar24", "evar25",
     "evar2", "evar15", "evar40", "evar26", "evar27", "evar28", "evar4", "evar5", "evar6", "evar7", "evar8",
-    "events", "evar17", "evar18", "evar19", "evar29", "evar30", "evar31", "evar34", "evar50", "products"};
+    "events", "evar17", "evar18", "evar19", "evar29", "evar30", "evar31", kKeyField, "evar50", "products"};
 
 class NotifyInstallTest : public ::testing::Test {
 protected:
@@ -89,9 +95,9 @@ TEST_F(NotifyInstallTest, ASuccessSendsEveryFieldOnce) {
         {"sc_xml_ver", "1.0"}, {"reportsuiteid", "kivinstallstat"}, {"visitorid", visitor}, {"prop21", visitor},
         {"prop20", "devreportcode"}, {"pagename", "ic"}, {"evar42", "YY"}, {"evar24", "0"}, {"evar25", "0"},
         {"evar2", "1.8.0_51-b16"}, {"evar15", "1.8.0_51-b16"}, {"evar26", "0"}, {"evar27", "2.8.51.16"},
-        {"evar28", "2.8.45.15"}, {"evar4", "amd64"}, {"evar5", SysInfo::getProcessorName()},
+        {"evar28", "2.8.45.15"}, {"evar4", kThis32Bit ? "i586" : "amd64"}, {"evar5", SysInfo::getProcessorName()},
         {"evar6", SysInfo::getOsName()}, {"evar7", "qoff"}, {"evar8", "DE"}, {"events", "event6,event7"},
-        {"evar30", "-1"}, {"evar31", "64bit"}, {"evar34", "1.8.0_20"}, {"products", ";qrt|0~64bit"}};
+        {"evar30", "-1"}, {"evar31", kBits}, {kKeyField, "1.8.0_20"}, {"products", ";qrt|0~" + kBits}};
     for (const auto& field : fixed) EXPECT_EQ(valueOf(fields, field.first), field.second) << field.first;
     EXPECT_EQ(visitor.size() >= 17 && visitor.find('-') != std::string::npos, true) << visitor;
     EXPECT_EQ(valueOf(fields, "evar50").substr(0, 1), "B");
@@ -109,15 +115,15 @@ TEST_F(NotifyInstallTest, InstallStatusDecidesAndIsConsumed) {
         const char* status;
         int exitCode;
         bool sent;
-        const char* products;
+        std::string products;
     } cases[] = {
-        {"exists", 1603, true, ";qrt|-128~64bit"},
-        {"exists", 1602, true, ";qrt|-128~64bit"},
-        {"", 1638, true, ";qrt|-128~64bit"},
-        {"", 1603, true, ";qrt|1603~64bit"},
-        {"upgraded", 0, true, ";qrt|0~64bitupgraded"},
-        {"decline", 0, false, nullptr},
-        {"reinstall", 0, false, nullptr},
+        {"exists", 1603, true, ";qrt|-128~" + kBits},
+        {"exists", 1602, true, ";qrt|-128~" + kBits},
+        {"", 1638, true, ";qrt|-128~" + kBits},
+        {"", 1603, true, ";qrt|1603~" + kBits},
+        {"upgraded", 0, true, ";qrt|0~" + kBits + "upgraded"},
+        {"decline", 0, false, ""},
+        {"reinstall", 0, false, ""},
     };
     for (const auto& c : cases) {
         testservers::clearRecordedRequests();
@@ -152,8 +158,9 @@ TEST_F(NotifyInstallTest, TheCancelReportHasNoRemovalOrStatusValues) {
     EXPECT_EQ(valueOf(fields, "evar42"), "XX");
     EXPECT_EQ(valueOf(fields, "evar24"), "0");
     EXPECT_EQ(valueOf(fields, "evar25"), "0");
-    EXPECT_EQ(valueOf(fields, "evar34"), "XX");
-    EXPECT_EQ(valueOf(fields, "products"), ";qrt|-20~64bit");
+    // The 64-bit report has no second key here; the 32-bit one names the latest runtime key.
+    EXPECT_EQ(valueOf(fields, kKeyField), kThis32Bit ? key : "XX");
+    EXPECT_EQ(valueOf(fields, "products"), ";qrt|-20~" + kBits);
 }
 
 TEST_F(NotifyInstallTest, RemovalSummaryBecomesList1) {

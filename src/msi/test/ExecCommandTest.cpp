@@ -66,7 +66,8 @@ TEST(ExecCommand, InstallsThePackageWithItsPropertiesLogAndCallback) {
     action.callback = &recorder;
 
     ASSERT_EQ(ExecCommand(action), 0);
-    const RegKey standIn = RegKey::open(RegKey::hklm64(), std::string(kRuntimeKey) + "\\StandIn");
+    // The stand-in package is of this build's architecture: it registers in this program's view.
+    const RegKey standIn = RegKey::open(RegKey::hklm(), std::string(kRuntimeKey) + "\\StandIn");
     EXPECT_EQ(standIn.queryString("QRT_TEST_PROPERTY"), "a \"quoted\" value");
     EXPECT_EQ(standIn.queryString("STATIC"), "Enable");
     EXPECT_TRUE(fs::exists("C:\\qrt msi log\\package.log"));
@@ -81,7 +82,7 @@ TEST(ExecCommand, InstallsThePackageWithItsPropertiesLogAndCallback) {
     removal.packagePath = action.packagePath;
     removal.properties["REMOVE"] = "ALL";
     ASSERT_EQ(ExecCommand(removal), 0);
-    EXPECT_FALSE(RegKey::exists(RegKey::hklm64(), kRuntimeKey));
+    EXPECT_FALSE(RegKey::exists(RegKey::hklm(), kRuntimeKey));
 }
 
 // The progress model has three install stages; the runtime package announces all three.

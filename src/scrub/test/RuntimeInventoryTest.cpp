@@ -15,23 +15,25 @@ void registerRuntime(const RegKey& view, const std::string& name, const std::str
 }
 
 TEST(RuntimeInventoryMachine, ListsBothViewsAndMatchesTheInstallersOwnEntry) {
+    // The installer's own entry is the one of its own bitness, which is this test program's.
+    const int ownBits = sizeof(void*) == 4 ? 32 : 64;
     registerRuntime(RegKey::hklm32(), "1.7.0_45", "");
     registerRuntime(RegKey::hklm64(), "1.7.0_45", "");
-    registerRuntime(RegKey::hklm64(), "1.8.0_51", "1.8.0_51-b16");
-    registerRuntime(RegKey::hklm32(), "1.8.0_51", "");
+    registerRuntime(ownBits == 64 ? RegKey::hklm64() : RegKey::hklm32(), "1.8.0_51", "1.8.0_51-b16");
+    registerRuntime(ownBits == 64 ? RegKey::hklm32() : RegKey::hklm64(), "1.8.0_51", "");
 
     const auto entries = RuntimeInventory::listInstalled();
     ASSERT_EQ(entries.size(), 4u);
     const RuntimeEntry own = RuntimeInventory::installerEntry("1.8.0_51-b16");
-    EXPECT_EQ(own.arch, 64);  // this test is a 64-bit program on a 64-bit machine
+    EXPECT_EQ(own.arch, ownBits);
     int sameAsOwn = 0;
     for (const RuntimeEntry& entry : entries) {
         if (entry.isSameRuntime(own)) ++sameAsOwn;
-        if (entry.versionText() == "1.8.0_51" && entry.arch == 32) {
+        if (entry.versionText() == "1.8.0_51" && entry.arch != ownBits) {
             EXPECT_EQ(entry.version.build(), 0);
         }
     }
-    EXPECT_EQ(sameAsOwn, 1);  // the 64-bit one registered with its full version
+    EXPECT_EQ(sameAsOwn, 1);  // the one of its own bitness, registered with its full version
     EXPECT_EQ(entries[0].arch, 32);
     EXPECT_EQ(entries[3].arch, 64);
 

@@ -47,10 +47,13 @@ TEST(SysInfo, VersionFollowsWhatTheSystemReports) {
     EXPECT_EQ(SysInfo::osVersion().major, reported.major);
 }
 
-TEST(SysInfo, A64BitProgramOnA64BitMachine) {
+// The tests run on 64-bit Windows in both builds: the 32-bit test program runs under WOW64 and
+// knows it, the 64-bit one does not; both name the machine's processor.
+TEST(SysInfo, ThisProgramsBitnessOnA64BitMachine) {
+    const bool this32Bit = sizeof(void*) == 4;
     EXPECT_TRUE(IsNativeAmd64());
-    EXPECT_FALSE(SysInfo::isWow64());
-    EXPECT_FALSE(IsRunning32Bit());
+    EXPECT_EQ(SysInfo::isWow64(), this32Bit);
+    EXPECT_EQ(IsRunning32Bit(), this32Bit);
     EXPECT_EQ(SysInfo::getProcessorName(), "amd64");
 }
 
