@@ -6,6 +6,8 @@
 #   <!-- example: exit N[; file PATH][; log LINE]... -->
 #       the block's lines are commands; the installer's line must end with N, each PATH must
 #       exist afterwards, and each LINE must be a whole record of the installer's log
+#   <!-- example: recipe TOOL PART -->       a management tool's recipe, checked against the
+#       32-bit installer by deployment_recipes_x86.sh
 # Every command block runs in a fresh prefix holding all the guide's files. "qrtoffline.exe"
 # stands for this build's installer; being the x64 build, it reads the 64-bit registry view, so
 # "/reg:32" of a reg command becomes "/reg:64". PATH may begin with %TEMP%.
@@ -50,7 +52,9 @@ while i < len(lines):
         if annotation is None:
             print(f'unchecked example before line {i + 1} of the guide', file=sys.stderr)
             sys.exit(1)
-        if annotation.startswith('file '):
+        if annotation.startswith('recipe '):
+            pass  # a management tool's recipe: deployment_recipes_x86.sh checks it
+        elif annotation.startswith('file '):
             out.append('file ' + annotation[5:] + '\n' + '\n'.join('text ' + b for b in body))
         else:
             out.append('expect ' + annotation + '\n' +
