@@ -122,7 +122,9 @@ void UIThread::ThreadImpl::release() {
 // already ended: run() must be over before the instance goes.
 void UIThread::ThreadImpl::shutDown() {
     if (HWND window = controlWindow.exchange(nullptr)) SendMessageA(window, WM_CLOSE, 0, 0);
+    if (thread.getId() == ipc::Thread::kNoThread) return;
     try {
+        QRT_LOG_TRACE("ThreadImpl::shutDown - joining the UI thread " << thread.getId());
         thread.join();
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
@@ -154,7 +156,10 @@ HWND UIThread::ThreadImpl::getControlWindow() {
 // A thread that ran before (its control window failed, or its loop ended) is over or ending:
 // joined first, so that one object never runs two threads.
 void UIThread::ThreadImpl::startThread() {
-    thread.join();
+    if (thread.getId() != ipc::Thread::kNoThread) {
+        QRT_LOG_TRACE("ThreadImpl::startThread - joining the UI thread " << thread.getId() << " that ended");
+        thread.join();
+    }
     thread = ipc::Thread::start(this, false);
 }
 

@@ -161,6 +161,48 @@ TEST(UIThread, AControlWindowThatCannotBeMadeFailsTheCallAndItsThreadIsJoined) {
     FailingControlWindowClass::tried.reset();
 }
 
+// Holds the UI thread on its way out (its window closes after a stray quit) until the log shows
+// that someone joins it, or until `released`: a thread that no one joins is still held when its
+// caller goes on.
+class HoldingHandler : public ui::WindowHandler {
+public:
+    HoldingHandler() : closing(CreateEventW(nullptr, TRUE, FALSE, nullptr)), released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    void onClose() override {
+        SetEvent(closing.get());
+        for (int slice = 0; slice < 6000; ++slice) {
+            if (log.text().find("joining the UI thread") != std::string::npos) return;
+            if (WaitForSingleObject(released.get(), 10) == WAIT_OBJECT_0) return;
+        }
+    }
+
+    LogTail log;
+    AutoHandleT closing;
+    AutoHandleT released;
+};
+
+TEST(UIThread, AThreadThatEndedIsJoinedBeforeTheNextStartAndBeforeTheInstanceGoes) {
+    for (const bool restart : {true, false}) {
+        HoldingHandler handler;
+        auto window = std::make_unique<ui::BrowserWindow>(uitest::StandinView::factory({}));
+        window->load("res://x/probe.html", &handler);
+        const DWORD first = runningThreadOf(window->getThread());
+        AutoHandleT handle(OpenThread(SYNCHRONIZE, FALSE, first));
+        ASSERT_TRUE(PostThreadMessageW(first, WM_QUIT, 0, 0));
+        ASSERT_EQ(WaitForSingleObject(handler.closing.get(), 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+        if (restart) {
+            bool firstHadEnded = false;
+            window->getThread().execute([&] { firstHadEnded = WaitForSingleObject(handle.get(), 0) == WAIT_OBJECT_0; });
+            EXPECT_TRUE(firstHadEnded) << "two UI threads ran at once";
+        } else {
+            window.reset();  // the last reference
+            EXPECT_EQ(WaitForSingleObject(handle.get(), 0), static_cast<DWORD>(WAIT_OBJECT_0))
+                << "the instance went before its thread";
+        }
+        SetEvent(handler.released.get());
+        EXPECT_TRUE(hasEnded(first, handle));
+    }
+}
+
 // A stray WM_QUIT ends the UI thread as a failure of its loop does: the engine's windows on it
 // close, so that their owners hear of it, and the next action starts a new thread.
 TEST(UIThread, AStrayQuitEndsTheThreadItsWindowsCloseAndTheNextActionStartsAnew) {
