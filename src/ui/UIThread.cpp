@@ -181,8 +181,8 @@ void UIThread::ThreadImpl::createControlWindow() {
     controlWindow = window;
 }
 
-// Nothing after finishStart takes instanceLock: a caller that restarts the thread joins this
-// one without the lock, and release may join it with the instance already out of reach.
+// Whoever joins this thread holds no lock: on its way out it may still take instanceLock (a
+// window it destroys gives back its reference).
 void UIThread::ThreadImpl::run() {
     runningThread = GetCurrentThreadId();
     const HRESULT ole = OleInitialize(nullptr);
