@@ -10,6 +10,9 @@ QuorScrubCompleteDialog::QuorScrubCompleteDialog(const std::vector<RuntimeEntry>
                                                  const ::ui::UISettings& settings)
     : Dialog("quorscrub_complete.html", settings), removedEntries(removed), remainingEntries(remaining) {}
 
+// Detached first, so that no event of the page runs this dialog's handlers while its parts go.
+QuorScrubCompleteDialog::~QuorScrubCompleteDialog() { detach(); }
+
 void QuorScrubCompleteDialog::onLoadComplete() {
     for (const RuntimeEntry& entry : removedEntries)
         getWindow().execJScript(PageScripts::addSummaryItem("uninstalledList", entry.displayText()));

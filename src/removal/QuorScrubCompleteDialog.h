@@ -13,6 +13,7 @@ class QuorScrubCompleteDialog : public ::ui::Dialog {
 public:
     QuorScrubCompleteDialog(const std::vector<RuntimeEntry>& removed, const std::vector<RuntimeEntry>& remaining,
                             const ::ui::UISettings& settings = ::ui::UISettings::processWide());
+    ~QuorScrubCompleteDialog() override;
     void onLoadComplete() override;
 
 private:

@@ -14,6 +14,7 @@ class QuorScrubDRSDialog : public ::ui::Dialog {
 public:
     explicit QuorScrubDRSDialog(const std::vector<RuntimeEntry>& outOfDate,
                                 const ::ui::UISettings& settings = ::ui::UISettings::processWide());
+    ~QuorScrubDRSDialog() override;
     void onLoadComplete() override;
 
 private:

@@ -10,6 +10,7 @@ namespace ui {
 class QuorScrubDialog : public ::ui::Dialog {
 public:
     explicit QuorScrubDialog(const ::ui::UISettings& settings = ::ui::UISettings::processWide());
+    ~QuorScrubDialog() override;
     void onEvent(const std::string& name, const std::vector<std::string>& arguments) override;
 };
 

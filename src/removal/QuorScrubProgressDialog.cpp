@@ -9,6 +9,9 @@ namespace ui {
 QuorScrubProgressDialog::QuorScrubProgressDialog(const ::ui::UISettings& settings)
     : Dialog("quorscrub_progress.html", settings) {}
 
+// Detached first, so that no event of the page runs this dialog's handlers while its parts go.
+QuorScrubProgressDialog::~QuorScrubProgressDialog() { detach(); }
+
 void QuorScrubProgressDialog::setStatus(const std::string& displayText, int number, int total) {
     getWindow().execJScript(PageScripts::setStatus(displayText, number, total));
 }

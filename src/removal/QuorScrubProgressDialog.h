@@ -13,6 +13,7 @@ namespace ui {
 class QuorScrubProgressDialog : public ::ui::Dialog {
 public:
     explicit QuorScrubProgressDialog(const ::ui::UISettings& settings = ::ui::UISettings::processWide());
+    ~QuorScrubProgressDialog() override;
     // Which view the page shows when it loads next.
     void setDone(bool finished) { done = finished; }
     // Fills the status line: the version being removed, its number from 1 and the total.

@@ -8,6 +8,9 @@ namespace ui {
 QuorScrubVersionsDialog::QuorScrubVersionsDialog(const RemovalList& items, const ::ui::UISettings& settings)
     : Dialog("quorscrub_versions.html", settings), list(items) {}
 
+// Detached first, so that no event of the page runs this dialog's handlers while its parts go.
+QuorScrubVersionsDialog::~QuorScrubVersionsDialog() { detach(); }
+
 RemovalList QuorScrubVersionsDialog::items() const {
     std::lock_guard<std::mutex> lock(itemsLock);
     return list;

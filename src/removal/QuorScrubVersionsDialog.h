@@ -15,6 +15,7 @@ class QuorScrubVersionsDialog : public ::ui::Dialog {
 public:
     explicit QuorScrubVersionsDialog(const RemovalList& items,
                                      const ::ui::UISettings& settings = ::ui::UISettings::processWide());
+    ~QuorScrubVersionsDialog() override;
     // The items with the boxes as the page last reported them.
     RemovalList items() const;
 

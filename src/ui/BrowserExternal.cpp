@@ -166,7 +166,9 @@ void BrowserControl::BrowserExternal::log(const std::vector<std::string>& argume
     if (Logger::instance().isLoggable(level)) Logger::instance().write(level, message, QRT_HERE);
 }
 
-// The page's own wait. A negative number sleeps not at all (it would mean "forever" to Sleep).
+// The page's own wait, on the UI thread: every window and every other thread's action waits with
+// it, so one call sleeps at most kMaxDelayMs. A negative number sleeps not at all (it would mean
+// "forever" to Sleep).
 void BrowserControl::BrowserExternal::delay(const std::vector<std::string>& arguments) {
     long milliseconds = 0;
     if (!arguments.empty()) {
@@ -177,6 +179,10 @@ void BrowserControl::BrowserExternal::delay(const std::vector<std::string>& argu
             QRT_LOG_ERROR("cannot get parameter value (" << arguments[0] << "): not a number");
             milliseconds = 0;
         }
+    }
+    if (milliseconds > kMaxDelayMs) {
+        QRT_LOG_WARNING("delay of " << milliseconds << " ms cut to " << kMaxDelayMs << " ms");
+        milliseconds = kMaxDelayMs;
     }
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
 }

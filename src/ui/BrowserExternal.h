@@ -15,6 +15,8 @@ namespace ui {
 class BrowserControl::BrowserExternal : public IDispatch {
 public:
     enum MethodId { kGetLocale = 1, kNotify, kLog, kSetWindowProp, kDelay };
+    // The longest sleep one `delay` call gets.
+    static const long kMaxDelayMs = 1000;
 
     explicit BrowserExternal(BrowserControl& owner) : ownerControl(owner) {}
 

@@ -72,10 +72,11 @@ void BrowserWindow::create() {
     }
 }
 
-void BrowserWindow::load(const std::string& url, WindowHandler* handler) {
-    thread.execute([this, &url, handler] {
+void BrowserWindow::load(const std::string& url, WindowHandler* handler, const std::function<void()>& beforeOpen) {
+    thread.execute([this, &url, handler, &beforeOpen] {
         if (!hwnd) create();
         if (!control) QRT_THROW(std::logic_error("browser control does not exist"));
+        if (beforeOpen) beforeOpen();
         control->openUrl(url, handler);
     });
 }
@@ -110,9 +111,33 @@ void BrowserWindow::destroyControl() {
     QRT_LOG_TRACE("<<BrowserWindow::destroyControl");
 }
 
+bool BrowserWindow::onUIThread() const { return UIThread::currentThreadId() == GetCurrentThreadId(); }
+
+// From another thread the control is reached only inside an action: the UI thread may destroy it
+// at any moment between two of its messages, never during one.
 ComVariant BrowserWindow::execJScript(const std::string& script) {
-    if (!control) QRT_THROW(std::logic_error("browser control does not exist"));
-    return control->execJScript(script);
+    if (onUIThread()) {
+        if (!control) QRT_THROW(std::logic_error("browser control does not exist"));
+        return control->execJScript(script);
+    }
+    if (!hwnd) QRT_THROW(std::logic_error("browser control does not exist"));
+    ComVariant result;
+    bool exists = false;
+    thread.execute([&] {
+        exists = control != nullptr;
+        if (exists) result = control->execJScript(script);
+    });
+    if (!exists) QRT_THROW(std::logic_error("browser control does not exist"));
+    return result;
+}
+
+// A thread that is not the window's own would wait for the UI thread inside ShowWindow anyway;
+// as an action it cannot meet a window that the UI thread is destroying.
+void BrowserWindow::setVisible(bool visible) {
+    if (!hwnd) return;
+    thread.execute([this, visible] {
+        if (const HWND window = hwnd) ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    });
 }
 
 void BrowserWindow::centerWindow() {

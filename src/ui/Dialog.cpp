@@ -18,7 +18,17 @@ Dialog::Dialog(const std::string& page, const UISettings& settings)
       loadTimeoutMs(settings.pageLoadTimeoutMs),
       window(new BrowserWindow(settings.viewFactory)) {}
 
-Dialog::~Dialog() { window.reset(); }
+Dialog::~Dialog() { detach(); }
+
+void Dialog::detach() {
+    try {
+        window->destroy();
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+}
 
 int Dialog::show() {
     {
@@ -38,17 +48,30 @@ int Dialog::show() {
     return answer;
 }
 
+// Every open waits for its own page, a reload of a page already shown included.
 void Dialog::open() {
+    try {
+        window->load(pageUrl, &events, [this] { beginLoad(); });
+    } catch (...) {
+        ipc::Mutex::Lock lock(pageSignal);
+        if (pageState == kLoading) pageState = kNotLoaded;
+        throw;
+    }
+    waitForPage();
+    window->setVisible(true);
+}
+
+// On the UI thread, just before the page is asked for: whatever an earlier page reported before
+// this point no longer counts. The window may be new, so the page's last word on the Close
+// command is applied again.
+void Dialog::beginLoad() {
+    uint32_t flags;
     {
         ipc::Mutex::Lock lock(pageSignal);
-        if (pageState != kLoaded) {
-            window->enableCloseButton(windowFlags);
-            pageState = kLoading;
-        }
+        pageState = kLoading;
+        flags = windowFlags;
     }
-    window->load(pageUrl, this);
-    waitForPage();
-    if (HWND hwnd = window->getHwnd()) ShowWindow(hwnd, SW_SHOW);
+    window->enableCloseButton(flags);
 }
 
 // Bounded: a page whose own navigation fails, or that does not load in time, ends the wait with
@@ -72,10 +95,8 @@ void Dialog::waitForPage() {
     }
 }
 
-void Dialog::hide() {
-    ipc::Mutex::Lock lock(pageSignal);
-    if (HWND hwnd = window->getHwnd()) ShowWindow(hwnd, SW_HIDE);
-}
+// Outside the page lock: the UI thread's handlers take it, and hiding waits for that thread.
+void Dialog::hide() { window->setVisible(false); }
 
 void Dialog::setResult(int code) {
     ipc::Mutex::Lock lock(resultSignal);
@@ -98,12 +119,25 @@ void Dialog::onClose() {
 
 void Dialog::onLoadComplete() {
     QRT_LOG_TRACE("Dialog::onLoadComplete())");
+    baseLoadCompleteRan = true;
     {
         ipc::Mutex::Lock lock(pageSignal);
         pageState = kLoaded;
         pageSignal.notify(false);
     }
     window->centerWindow();
+}
+
+void Dialog::PageEvents::onLoadComplete() {
+    owner.baseLoadCompleteRan = false;
+    try {
+        owner.onLoadComplete();
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    if (!owner.baseLoadCompleteRan) owner.Dialog::onLoadComplete();
 }
 
 // Only a failure while the page itself is loading ends show's wait; later ones (a link the page
@@ -160,9 +194,14 @@ void Dialog::setWindowProp(const std::string& name, const std::vector<std::strin
             return;
         }
         const int enabled = std::atoi(values[0].c_str());
-        windowFlags = enabled ? (windowFlags | 1u) : (windowFlags & ~1u);
+        uint32_t flags;
+        {
+            ipc::Mutex::Lock lock(pageSignal);
+            windowFlags = enabled ? (windowFlags | 1u) : (windowFlags & ~1u);
+            flags = windowFlags;
+        }
         QRT_LOG_INFO(tstrings::format("setWindowProp(closeButton): %d", enabled));
-        window->enableCloseButton(windowFlags);
+        window->enableCloseButton(flags);
     } else {
         QRT_LOG_ERROR(tstrings::format("setWindowProp: unexpected prop: '%s'", name.c_str()));
     }

@@ -24,22 +24,24 @@ public:
     void run() override;
 
 private:
-    ThreadImpl();
+    ThreadImpl() = default;
     ~ThreadImpl() override = default;
 
+    void startThread();
     void runMessageLoop();
     void createControlWindow();
     void finishStart();
+    void endThread();
     void shutDown();
     static void offerAccelerator(MSG& message, bool& consumed);
-    static void destroyThreadWindows();
     static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    std::atomic<HWND> controlWindow{nullptr};
-    ipc::Thread thread;
+    std::atomic<HWND> controlWindow{nullptr};  // what callers send to; cleared once the loop is over
+    HWND ownWindow = nullptr;                  // the same window, for the UI thread itself
+    ipc::Thread thread;                        // the latest thread started; joined before the next
     volatile LONG refCount = 1;
-    bool starting = false;                      // under instanceLock
-    bool deleteWhenDone = false;                // released on the UI thread itself: run() deletes
+    bool starting = false;                      // under instanceLock: one caller is starting a thread
+    std::atomic<bool> deleteWhenDone{false};    // released on the UI thread itself: run() deletes
     std::atomic<DWORD> runningThread{0};
 };
 
@@ -61,25 +63,27 @@ bool isKeyboardOrMouse(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
-BOOL CALLBACK destroyOne(HWND window, LPARAM) {
-    DestroyWindow(window);
-    return TRUE;
-}
-
 bool isEngineFrame(HWND window) {
     char name[32] = {};
     return GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, kFrameWindowClass) == 0;
 }
 
-}  // namespace
+BOOL CALLBACK destroyIfEngineFrame(HWND window, LPARAM) {
+    if (isEngineFrame(window)) DestroyWindow(window);
+    return TRUE;
+}
 
-UIThread::ThreadImpl::ThreadImpl() {
+// Registered at every start rather than once: a class that a failed start found in its place
+// may have gone since. A class of that name that is already there serves.
+void registerControlWindowClass(WNDPROC procedure) {
     WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = wndProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kControlWindowClass;
-    RegisterClassA(&windowClass);  // registered by an earlier instance: that one serves
+    RegisterClassA(&windowClass);
 }
+
+}  // namespace
 
 UIThread::ThreadImpl* UIThread::ThreadImpl::getInstance() {
     ipc::Mutex::Lock lock(instanceLock());
@@ -114,32 +118,49 @@ void UIThread::ThreadImpl::release() {
     delete this;
 }
 
+// Joins whatever thread was started, also one whose control window failed or whose loop has
+// already ended: run() must be over before the instance goes.
 void UIThread::ThreadImpl::shutDown() {
-    HWND window = controlWindow.exchange(nullptr);
-    if (!window) return;
-    SendMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND window = controlWindow.exchange(nullptr)) SendMessageA(window, WM_CLOSE, 0, 0);
+    if (thread.getId() == ipc::Thread::kNoThread) return;
     try {
+        QRT_LOG_TRACE("ThreadImpl::shutDown - joining the UI thread " << thread.getId());
         thread.join();
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
     }
 }
 
+// One caller starts the thread, the others wait for the same start. The starter works without
+// the lock: the thread it joins may need the lock on its way out (a window it destroys gives
+// back its reference).
 HWND UIThread::ThreadImpl::getControlWindow() {
     ipc::Mutex::Lock lock(instanceLock());
     if (HWND window = controlWindow.load()) return window;
     if (!starting) {
         starting = true;
         try {
-            thread = ipc::Thread::start(this, false);
+            ipc::Mutex::Unlock unlocked(lock);
+            startThread();
         } catch (...) {
             starting = false;
+            instanceLock().notify(false);
             throw;
         }
     }
     while (starting) instanceLock().wait(lock);
     if (!controlWindow.load()) QRT_THROW(std::runtime_error("UI thread failire"));
     return controlWindow.load();
+}
+
+// A thread that ran before (its control window failed, or its loop ended) is over or ending:
+// joined first, so that one object never runs two threads.
+void UIThread::ThreadImpl::startThread() {
+    if (thread.getId() != ipc::Thread::kNoThread) {
+        QRT_LOG_TRACE("ThreadImpl::startThread - joining the UI thread " << thread.getId() << " that ended");
+        thread.join();
+    }
+    thread = ipc::Thread::start(this, false);
 }
 
 void UIThread::ThreadImpl::finishStart() {
@@ -149,15 +170,19 @@ void UIThread::ThreadImpl::finishStart() {
 }
 
 void UIThread::ThreadImpl::createControlWindow() {
+    registerControlWindowClass(wndProc);
     HWND window = CreateWindowExA(0, kControlWindowClass, "", 0, 0, 0, 0, 0, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), this);
     if (!window) {
         QRT_LOG_ERROR("CreateControlWindow" << " failed with " << systemMessageText(GetLastError()));
         QRT_THROW(std::runtime_error("CreateWindow failed"));
     }
+    ownWindow = window;
     controlWindow = window;
 }
 
+// Whoever joins this thread holds no lock: on its way out it may still take instanceLock (a
+// window it destroys gives back its reference).
 void UIThread::ThreadImpl::run() {
     runningThread = GetCurrentThreadId();
     const HRESULT ole = OleInitialize(nullptr);
@@ -165,28 +190,35 @@ void UIThread::ThreadImpl::run() {
         Logger::instance().write(kLogWarning, "OleInitialize failed with " + comErrorText(ole),
                                  SourceLocation{__FILE__, __LINE__, "OleInitializer::OleInitializer"});
     }
+    bool started = false;
     try {
         createControlWindow();
         finishStart();
+        started = true;
         runMessageLoop();
     } catch (const std::exception& error) {
         QRT_LOG_ERROR("UIThread exception: " << error.what());
-        finishStart();
     }
-    destroyThreadWindows();
+    if (!started) finishStart();
+    endThread();
     if (SUCCEEDED(ole)) OleUninitialize();
     runningThread = 0;
-    bool selfDelete;
-    {
-        ipc::Mutex::Lock lock(instanceLock());
-        selfDelete = deleteWhenDone;
-    }
-    if (selfDelete) delete this;
+    if (deleteWhenDone.load()) delete this;
 }
 
-// A window still open when the loop ends (its GetMessage failed) is destroyed here, so that
-// its owner hears of it instead of waiting for a thread that no longer answers.
-void UIThread::ThreadImpl::destroyThreadWindows() { EnumThreadWindows(GetCurrentThreadId(), destroyOne, 0); }
+// Asked to end (the last reference went), the control window is already out of the callers'
+// reach. Otherwise the loop ended by itself (its GetMessage failed, or a stray WM_QUIT came): the
+// next call starts a new thread, and the engine's frame windows go now, so that their owners
+// hear of it instead of waiting for a thread that no longer answers. Other windows of the thread
+// (the browser's own) are left to OleUninitialize.
+void UIThread::ThreadImpl::endThread() {
+    if (controlWindow.exchange(nullptr)) {
+        QRT_LOG_WARNING("UI thread's message loop ended unasked; its windows are closed");
+        EnumThreadWindows(GetCurrentThreadId(), destroyIfEngineFrame, 0);
+    }
+    if (ownWindow && IsWindow(ownWindow)) DestroyWindow(ownWindow);
+    ownWindow = nullptr;
+}
 
 void UIThread::ThreadImpl::runMessageLoop() {
     MSG message;
@@ -195,7 +227,6 @@ void UIThread::ThreadImpl::runMessageLoop() {
         if (got == 0 || !controlWindow.load()) return;
         if (got == -1) {
             QRT_LOG_ERROR("MessageLoop::GetMessage" << " failed with " << systemMessageText(GetLastError()));
-            controlWindow = nullptr;  // later actions fail at once instead of waiting
             return;
         }
         bool consumed = false;

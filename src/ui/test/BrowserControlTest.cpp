@@ -1,5 +1,6 @@
-// The system's WebBrowser control, hosted for real. This Wine has no HTML engine: every
-// navigation ends in a navigation error, which must reach the handler without a hang.
+// The system's WebBrowser control, hosted for real. The checks hold with or without an HTML
+// engine (this Wine has none, and every navigation fails there): a page that does not exist
+// ends in a navigation error, which must reach the handler, and the dialog, without a hang.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -60,12 +61,12 @@ TEST(BrowserControl, IsCreatedInPlaceActiveAndAdvised) {
     EXPECT_THAT(text, Not(HasSubstr("failed with")));
 }
 
-TEST(BrowserControl, ResNavigationEndsInNavigateErrorWithItsStatus) {
+TEST(BrowserControl, AMissingPageEndsInANavigateErrorWithItsStatusInBoundedTime) {
     LogTail log;
     ui::BrowserWindow window;
     RecordingHandler handler;
     const DWORD started = GetTickCount();
-    window.load(pageAddress("probe.html"), &handler);
+    window.load(pageAddress("missing.html"), &handler);
     RecordingHandler::Call error;
     ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait, &error));
     EXPECT_LT(GetTickCount() - started, kEventWait);
@@ -75,7 +76,7 @@ TEST(BrowserControl, ResNavigationEndsInNavigateErrorWithItsStatus) {
     const std::string text = log.text();
     EXPECT_THAT(text, HasSubstr("OnBeforeNavigate: res://"));
     EXPECT_THAT(text, HasSubstr("ERROR: DISPID_NAVIGATEERROR: "));
-    EXPECT_THAT(text, HasSubstr("probe.html"));
+    EXPECT_THAT(text, HasSubstr("missing.html"));
 }
 
 TEST(BrowserControl, LinkTargetHashIsCancelledBeforeItLeavesThePage) {
@@ -93,11 +94,11 @@ TEST(BrowserControl, LinkTargetHashIsCancelledBeforeItLeavesThePage) {
     EXPECT_THAT(log.text(), HasSubstr("OnBeforeNavigate: http://127.0.0.1:9/nowhere.html#"));
 }
 
+// A control that has opened nothing yet has no document to run script in.
 TEST(BrowserControl, ScriptNeedsADocumentAndALiveControl) {
     ui::BrowserWindow window;
-    RecordingHandler handler;
-    window.load(pageAddress("probe.html"), &handler);
-    ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait));
+    window.getThread().execute([&] { window.create(); });
+    ASSERT_NE(window.getHwnd(), nullptr);
     try {
         window.execJScript("1 + 1");  // from this thread: runs as an action on the UI thread
         FAIL() << "script ran without a document";
@@ -120,18 +121,18 @@ TEST(BrowserControl, DestroyLeavesNoWindowAndALaterLoadMakesItAgain) {
     EXPECT_TRUE(IsWindow(window.getHwnd()));
 }
 
-// The dialog's wait for its page ends with an error instead of a hang.
-TEST(DialogWithTheSystemControl, ShowThrowsWhenThePageFailsToLoad) {
+// The dialog's wait for a page that cannot load ends with an error instead of a hang.
+TEST(DialogWithTheSystemControl, ShowThrowsInBoundedTimeWhenItsPageIsMissing) {
     ui::UISettings settings;
     settings.locale = "en";
-    ui::Dialog dialog("probe.html", settings);
+    ui::Dialog dialog("missing.html", settings);
     const DWORD started = GetTickCount();
     try {
         dialog.show();
         FAIL() << "show returned for a page that cannot load";
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("failed to load: navigation error 0x"));
-        EXPECT_THAT(error.what(), HasSubstr("probe.html"));
+        EXPECT_THAT(error.what(), HasSubstr("missing.html"));
     }
     EXPECT_LT(GetTickCount() - started, kEventWait);
 }

@@ -187,6 +187,17 @@ TEST_F(ExternalFixture, DelaySleepsItsMillisecondsAndRefusesOtherTexts) {
     EXPECT_THAT(log.text(), HasSubstr("ERROR: cannot get parameter value (abc): "));
 }
 
+// The UI thread sleeps for the page: a long ask is cut to the longest sleep of one call.
+TEST_F(ExternalFixture, DelayIsCutToItsLongestSleep) {
+    LogTail log;
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(call(L"delay", Arguments().text(L"600000")).result, S_OK);
+    const DWORD slept = GetTickCount() - started;
+    EXPECT_GE(slept, 900u);
+    EXPECT_LT(slept, 60000u);  // guard: the ask was ten minutes
+    EXPECT_THAT(log.text(), HasSubstr("WARNING: delay of 600000 ms cut to 1000 ms"));
+}
+
 TEST_F(ExternalFixture, TheCallsFormIsCheckedBeforeAnythingRuns) {
     EXPECT_EQ(call(L"notify", Arguments().text(L"next"), DISPATCH_PROPERTYGET).result, E_FAIL);
     EXPECT_EQ(call(L"notify", Arguments().text(L"next"), DISPATCH_METHOD, {DISPID_PROPERTYPUT}).result,

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
 
 #include "RecordingHandler.h"
 #include "StandinView.h"
 #include "base/Tstrings.h"
 #include "registry/RegKey.h"
+#include "system/WinAutoHandle.h"
 #include "system/test/LogTail.h"
 #include "system/test/Standins.h"
 #include "ui/Dialog.h"
@@ -130,20 +134,193 @@ TEST(Dialog, WindowPropertiesFromThePage) {
     EXPECT_THAT(text, HasSubstr("(ui::Dialog::setWindowProp)"));
 }
 
+// Plays `step` only at the `number`th open of the page (from 1).
+StandinView::Step atOpen(std::atomic<int>& opened, int number, StandinView::Step step) {
+    return [&opened, number, step](ui::WindowHandler& handler, HWND host) {
+        if (opened.load() == number) step(handler, host);
+    };
+}
+
+// The page greys Close once; the next show reloads it into the same window, or into a new one
+// when the first went away, and Close stays greyed either way.
 TEST(Dialog, AGreyedCloseCommandSurvivesTheNextShow) {
-    UINT state = 0;
-    std::atomic<int> opened{0};
-    ui::Dialog dialog("probe.html",
-                      settingsFor({StandinView::complete(), StandinView::property("closeButton", {"0"}),
-                                   StandinView::inspect([&](HWND host) {
-                                       state = GetMenuState(GetSystemMenu(host, FALSE), SC_CLOSE, MF_BYCOMMAND);
-                                   }),
-                                   StandinView::event("back")},
-                                  &opened));
-    EXPECT_EQ(dialog.show(), 3);
-    EXPECT_EQ(dialog.show(), 3);  // reloads the page; no wait for a load it already has
-    EXPECT_EQ(opened.load(), 2);
-    EXPECT_TRUE(state & MF_GRAYED);
+    struct Case {
+        const char* what;
+        StandinView::Step firstAnswer;
+        int firstResult;
+    };
+    const Case cases[] = {
+        {"same window", StandinView::event("back"), 3},
+        {"new window", StandinView::inspect([](HWND host) { DestroyWindow(host); }), 1},
+    };
+    for (const Case& c : cases) {
+        UINT state = 0;
+        HWND first = nullptr, second = nullptr;
+        std::atomic<int> opened{0};
+        ui::Dialog dialog(
+            "probe.html",
+            settingsFor({StandinView::complete(),
+                         atOpen(opened, 1, StandinView::property("closeButton", {"0"})),
+                         atOpen(opened, 1, StandinView::inspect([&](HWND host) { first = host; })),
+                         atOpen(opened, 1, c.firstAnswer),
+                         atOpen(opened, 2, StandinView::inspect([&](HWND host) {
+                             second = host;
+                             state = GetMenuState(GetSystemMenu(host, FALSE), SC_CLOSE, MF_BYCOMMAND);
+                         })),
+                         atOpen(opened, 2, StandinView::event("back"))},
+                        &opened));
+        EXPECT_EQ(dialog.show(), c.firstResult) << c.what;
+        EXPECT_EQ(dialog.show(), 3) << c.what;
+        EXPECT_EQ(opened.load(), 2) << c.what;
+        EXPECT_EQ(first == second, std::string(c.what) == "same window") << c.what;
+        EXPECT_NE(state, static_cast<UINT>(-1)) << c.what;
+        EXPECT_TRUE(state & MF_GRAYED) << c.what;
+    }
+}
+
+// A second show reloads the page and waits for that load as the first show did: a reload that
+// fails or never completes ends show with its error, instead of a window that waits for ever.
+TEST(Dialog, TheReloadOfASecondShowIsWaitedForAndItsFailureReported) {
+    struct Case {
+        const char* what;
+        StandinView::Step reload;
+        const char* error;  // null: the reload completes and the page answers
+    };
+    const Case cases[] = {
+        {"completes", StandinView::complete(), nullptr},
+        {"fails", StandinView::navigationError(static_cast<int32_t>(0x800C0005)), "failed to load: navigation error 0x800C0005"},
+        {"never completes", StandinView::inspect([](HWND) {}), "did not load within 1000 ms"},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> opened{0};
+        bool visibleBeforeLoad = true;
+        ui::UISettings settings =
+            settingsFor({atOpen(opened, 1, StandinView::complete()), atOpen(opened, 1, StandinView::event("next")),
+                         atOpen(opened, 2, StandinView::inspect([&](HWND host) { visibleBeforeLoad = IsWindowVisible(host); })),
+                         atOpen(opened, 2, c.reload), atOpen(opened, 2, StandinView::event("back"))},
+                        &opened);
+        settings.pageLoadTimeoutMs = 1000;
+        ui::Dialog dialog("probe.html", settings);
+        EXPECT_EQ(dialog.show(), 2) << c.what;
+        if (!c.error) {
+            EXPECT_EQ(dialog.show(), 3) << c.what;
+        } else {
+            try {
+                dialog.show();
+                ADD_FAILURE() << c.what << ": show returned";
+            } catch (const std::runtime_error& error) {
+                EXPECT_THAT(error.what(), HasSubstr(c.error)) << c.what;
+            }
+        }
+        EXPECT_FALSE(visibleBeforeLoad) << c.what;  // the window shows a page only once it has loaded
+    }
+}
+
+// A derived dialog that reads its own member in a page event.
+class MemberReadingDialog : public ui::Dialog {
+public:
+    MemberReadingDialog(const ui::UISettings& settings, std::atomic<int>& wholeReads, std::atomic<int>& brokenReads)
+        : Dialog("probe.html", settings), wholeReads(wholeReads), brokenReads(brokenReads) {}
+    ~MemberReadingDialog() override {
+        detach();
+        member.alive = false;
+    }
+
+    void onEvent(const std::string& name, const std::vector<std::string>& arguments) override {
+        if (name == "read") ++(member.alive ? wholeReads : brokenReads);
+        Dialog::onEvent(name, arguments);
+    }
+
+private:
+    struct Member {
+        std::atomic<bool> alive{true};
+        ~Member() { alive = false; }
+    };
+    std::atomic<int>& wholeReads;
+    std::atomic<int>& brokenReads;
+    Member member;
+};
+
+// An event queued behind the answer runs while the dialog is being destroyed: it runs before the
+// window goes and finds the dialog whole; no event comes after.
+TEST(Dialog, AnEventQueuedBehindTheAnswerFindsTheDerivedDialogWhole) {
+    AutoHandleT ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> wholeReads{0}, brokenReads{0}, lateReads{0};
+    bool windowThere = false;
+    auto dialog = std::make_unique<MemberReadingDialog>(
+        settingsFor({StandinView::complete(), StandinView::event("next"),
+                     StandinView::holdNextAction(ready.get(),
+                                                 [&](ui::WindowHandler& handler, HWND host) {
+                                                     windowThere = IsWindow(host) != FALSE;
+                                                     handler.onEvent("read", {});
+                                                 }),
+                     [&](ui::WindowHandler&, HWND) { ++lateReads; }}),
+        wholeReads, brokenReads);
+    EXPECT_EQ(dialog->show(), 2);
+    SetEvent(ready.get());
+    dialog.reset();
+    EXPECT_TRUE(windowThere);  // the held action had not run yet
+    EXPECT_EQ(wholeReads.load(), 1);
+    EXPECT_EQ(brokenReads.load(), 0);
+    EXPECT_EQ(lateReads.load(), 0);  // the step after it went with the window
+}
+
+// The page lock is free whenever the dialog calls into the UI thread: the load, error and unload
+// handlers that run there while the window hides take it.
+ui::Dialog* hidingDialog = nullptr;
+std::atomic<int> handledWhileHiding{0};
+WNDPROC frameProcedure = nullptr;
+
+LRESULT CALLBACK handlersOnHide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW && !wParam && hidingDialog) {
+        hidingDialog->onLoadComplete();
+        hidingDialog->onNavigateError(static_cast<int32_t>(0x800C0005));
+        hidingDialog->onUnload();
+        ++handledWhileHiding;
+    }
+    return CallWindowProcW(frameProcedure, window, message, wParam, lParam);
+}
+
+TEST(Dialog, HandlersThatTakeThePageLockRunWhileTheWindowHides) {
+    ui::Dialog dialog(
+        "probe.html",
+        settingsFor({StandinView::complete(), StandinView::inspect([](HWND host) {
+                         frameProcedure = reinterpret_cast<WNDPROC>(
+                             SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(handlersOnHide)));
+                     }),
+                     StandinView::event("next")}));
+    hidingDialog = &dialog;
+    auto answer = std::async(std::launch::async, [&] { return dialog.show(); });
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "show did not return: the hide waits for a UI thread that waits for the page lock";
+        fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+    EXPECT_EQ(answer.get(), 2);
+    EXPECT_EQ(handledWhileHiding.load(), 1);
+    hidingDialog = nullptr;
+}
+
+// A derived onLoadComplete that fails half-way (a script call threw) leaves the page loaded: the
+// window shows and the answer comes, with the failure in the log.
+class FailingFillDialog : public ui::Dialog {
+public:
+    explicit FailingFillDialog(const ui::UISettings& settings) : Dialog("probe.html", settings) {}
+    ~FailingFillDialog() override { detach(); }
+    void onLoadComplete() override {
+        throw std::runtime_error("JScript execution error");
+        Dialog::onLoadComplete();
+    }
+};
+
+TEST(Dialog, TheBaseLoadCompleteRunsWhenTheDerivedOneThrows) {
+    LogTail log;
+    FailingFillDialog dialog(settingsFor({StandinView::complete(), StandinView::event("next")}));
+    EXPECT_EQ(dialog.show(), 2);  // not "did not load within"
+    const std::string text = log.text();
+    EXPECT_THAT(text, HasSubstr("JScript execution error"));
+    EXPECT_THAT(text, HasSubstr("ui::Dialog::PageEvents::onLoadComplete"));
+    EXPECT_THAT(text, HasSubstr("Dialog::onLoadComplete())"));
 }
 
 TEST(Dialog, ALinkOpensTheDefaultBrowserAndTheDialogStays) {

@@ -16,7 +16,7 @@ namespace uitest {
 
 // A stand-in for the browser control where no page can load: on each openUrl it plays a
 // script of steps on the UI thread, one posted message each, as the real control delivers its
-// events between the thread's other messages.
+// events between the thread's other messages. An open drops the steps of the one before.
 class StandinView final : public ui::PageView {
 public:
     // One step: gets the handler of the page and the host window.
@@ -37,13 +37,24 @@ public:
     static Step inspect(std::function<void(HWND)> look) {
         return [=](ui::WindowHandler&, HWND host) { look(host); };
     }
+    // Lets the actions that other threads send run until `ready` is set, then holds the next
+    // action sent (for example the one that destroys the window) and plays `then` while that
+    // action waits: a page event that came just before it. Without an action within a guard
+    // time, `then` is not played.
+    static Step holdNextAction(HANDLE ready, Step then);
 
-    // The scripts the host ran in the page, in order; written from any thread.
+    // The scripts the host ran in the page, in order, and the threads they ran on; written from
+    // any thread.
     class ScriptLog {
     public:
         void add(const std::string& script) {
             std::lock_guard<std::mutex> guard(lock);
             scripts.push_back(script);
+            threads.push_back(GetCurrentThreadId());
+        }
+        std::vector<DWORD> ranOn() {
+            std::lock_guard<std::mutex> guard(lock);
+            return threads;
         }
         std::vector<std::string> take() {
             std::lock_guard<std::mutex> guard(lock);
@@ -55,6 +66,7 @@ public:
     private:
         std::mutex lock;
         std::vector<std::string> scripts;
+        std::vector<DWORD> threads;
     };
 
     // A factory whose views play `script` at every open; `opened` counts the opens and
@@ -84,6 +96,7 @@ private:
     ScriptLog* scripts;
     ui::WindowHandler* handler = nullptr;
     HWND messages = nullptr;
+    LONG_PTR generation = 0;  // of the latest open; steps of earlier opens are not played
 };
 
 }  // namespace uitest
