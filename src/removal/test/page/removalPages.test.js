@@ -154,6 +154,9 @@ test('every page in every language: its own texts, a text for each of its ids an
       assert.strictEqual(title.length, 1, what);
       assert.notStrictEqual(title[0][2].trim(), '', what);
       assert.deepStrictEqual(await emptyElements(), [], what);
+      // The texts fit the installer's window: the page's content needs no scroll bar.
+      assert.strictEqual(await run("const e = document.querySelector('.page'); return e.scrollHeight <= e.clientHeight"),
+        true, what);
     }
   }
 });
