@@ -150,9 +150,10 @@ mapfile -t page_dirs < <( { find "$root/src" -path '*/test' -prune -o -name '*.h
                             find "$QRT_BUILD_DIR/generated" -mindepth 1 -type d; } | sort -u)
 NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages" \
   "${page_dirs[@]}"
+# The removal pages once more, filled with sample runtimes as the program fills them: these
+# pictures replace the empty ones above.
+NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$shots" "$languages"
 for language in $languages; do
   out=$shots/$language
   contact_sheet
 done
-# The removal pages once more in English, filled as the program fills them.
-NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$shots/en"

@@ -15,6 +15,7 @@ public:
     }
     void setIsDRS() override { data.setIsDRS(); }
     void setIsIgnoredByUser() override { data.setIsIgnoredByUser(); }
+    void setIsInterrupted() override { data.setIsInterrupted(); }
 
 private:
     QuorScrubPingData& data;

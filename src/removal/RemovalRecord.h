@@ -14,6 +14,8 @@ public:
     virtual void addUninstalledVersion(const RuntimeEntry& entry, int32_t exitCode) = 0;
     virtual void setIsDRS() = 0;
     virtual void setIsIgnoredByUser() = 0;
+    // The sequence stopped on a failure once the out-of-date runtimes were known.
+    virtual void setIsInterrupted() = 0;
 };
 
 }  // namespace qscrub

@@ -1,5 +1,6 @@
 #include "removal/RemovalSequence.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,45 @@
 namespace qscrub {
 
 namespace {
+
+// The record as the sequence writes it, remembering which runtimes it has accounted for (kept
+// or attempted), so that a sequence that stops can still account for every other one.
+class AccountingRecord : public RemovalRecord {
+public:
+    explicit AccountingRecord(RemovalRecord& target) : record(target) {}
+
+    void addKeptVersion(const RuntimeEntry& entry) override {
+        record.addKeptVersion(entry);
+        accounted.push_back(entry);
+    }
+    void addUninstalledVersion(const RuntimeEntry& entry, int32_t exitCode) override {
+        record.addUninstalledVersion(entry, exitCode);
+        accounted.push_back(entry);
+    }
+    void setIsDRS() override { record.setIsDRS(); }
+    void setIsIgnoredByUser() override { record.setIsIgnoredByUser(); }
+    void setIsInterrupted() override { record.setIsInterrupted(); }
+
+    // The sequence stopped: every offered runtime it has not accounted for was not removed.
+    void recordStop(const std::vector<RuntimeEntry>& offered) {
+        std::vector<RuntimeEntry> done = accounted;
+        for (const RuntimeEntry& entry : offered) {
+            const auto found = std::find_if(done.begin(), done.end(),
+                                            [&](const RuntimeEntry& e) { return e.isSameRuntime(entry); });
+            if (found != done.end()) {
+                done.erase(found);
+                continue;
+            }
+            QRT_LOG_INFO("Out-of-date Quor not reached: " << entry.versionText());
+            addKeptVersion(entry);
+        }
+        setIsInterrupted();
+    }
+
+private:
+    RemovalRecord& record;
+    std::vector<RuntimeEntry> accounted;
+};
 
 RemovalList makeRemovalList(const std::vector<RuntimeEntry>& outOfDate) {
     RemovalList list;
@@ -62,6 +102,18 @@ void showSummary(RemovalDialogs& dialogs, const RemovalList& list) {
     dialogs.showComplete(removed, remaining);
 }
 
+// The status line only tells the user which runtime is being removed: a page that cannot show
+// it must not leave the chosen runtimes in place.
+void showStatus(RemovalDialogs& dialogs, const RuntimeEntry& entry, int number, int total) {
+    try {
+        dialogs.setProgressStatus(entry.displayText(), number, total);
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+}
+
 void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::vector<RuntimeEntry>& outOfDate,
                   RemovalRecord& record) {
     const RemovalList offered = makeRemovalList(outOfDate);
@@ -79,7 +131,7 @@ void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::v
     int number = 1;
     for (RemovalItem& item : list) {
         if (!item.checked) continue;
-        dialogs.setProgressStatus(item.entry.displayText(), number++, total);
+        showStatus(dialogs, item.entry, number++, total);
         int32_t exitCode = 0;
         if (machine.uninstall(item.entry, exitCode)) {
             QRT_LOG_INFO("Out-of-date Quor uninstall success: " << item.entry.versionText());
@@ -94,9 +146,11 @@ void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::v
 
 }  // namespace
 
-void runSequence(RemovalMachine& machine, RemovalDialogs& dialogs, RemovalRecord& record) {
+void runSequence(RemovalMachine& machine, RemovalDialogs& dialogs, RemovalRecord& target) {
+    AccountingRecord record(target);
+    std::vector<RuntimeEntry> outOfDate;
     try {
-        const std::vector<RuntimeEntry> outOfDate = machine.findOutOfDate(ThisBuild::kVersion);
+        outOfDate = machine.findOutOfDate(ThisBuild::kVersion);
         QRT_LOG_INFO("Out-of-date Quor versions detected: " << outOfDate.size());
         if (outOfDate.empty()) return;
         if (machine.deploymentRuleSetPresent()) {
@@ -106,6 +160,16 @@ void runSequence(RemovalMachine& machine, RemovalDialogs& dialogs, RemovalRecord
             return;
         }
         showSequence(machine, dialogs, outOfDate, record);
+        return;
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    if (outOfDate.empty()) return;
+    // Whatever stopped the sequence, the report must not count an offered runtime as secure.
+    try {
+        record.recordStop(outOfDate);
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
     } catch (...) {

@@ -36,6 +36,13 @@ FamilyInfo readFamily(const xml::XmlNode& family, const std::string& id) {
                       QuorVersionDetails(min), QuorVersionDetails(max)};
 }
 
+// The installer's own runtime, whatever build the registry gives for it: its entry reads the
+// full version ("1.8.0_51-b16") while the installer knows its release ("1.8.0_51"), and it has
+// just been installed, so it is never offered for removal.
+bool isSameRelease(const QuorVersionDetails& a, const QuorVersionDetails& b) {
+    return truncated(a, kWithoutBuild) == truncated(b, kWithoutBuild);
+}
+
 std::string familyKey(const QuorVersionDetails& version) {
     return std::to_string(version.major()) + "." + std::to_string(version.minor()) + "." +
            std::to_string(version.micro());
@@ -84,7 +91,7 @@ std::vector<RuntimeEntry> FamilyTable::outOfDate(const std::vector<RuntimeEntry>
                                                  const QuorVersionDetails& current) const {
     std::vector<RuntimeEntry> result;
     for (const RuntimeEntry& entry : inventory) {
-        if (entry.version == current) continue;
+        if (isSameRelease(entry.version, current)) continue;
         const FamilyInfo* family = find(entry.version);
         if (family == nullptr || !(family->baseline > entry.version)) continue;
         RuntimeEntry outdated = entry;

@@ -32,9 +32,9 @@ public:
     bool isRecommended(const std::string& versionText) const;
 
     // The inventory entries whose family's baseline is above their version, with the flag
-    // kRecommendedForRemoval added when recommended, ascending by version. Entries equal to
-    // `current` in all five components (either architecture) and entries of unlisted families
-    // are never out of date.
+    // kRecommendedForRemoval added when recommended, ascending by version. Entries of the same
+    // release as `current` (its family and update, whatever their build, either architecture)
+    // and entries of unlisted families are never out of date.
     std::vector<RuntimeEntry> outOfDate(const std::vector<RuntimeEntry>& inventory,
                                         const QuorVersionDetails& current) const;
 

@@ -2,22 +2,16 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace qscrub {
 
 // Removes one installed runtime by running the Windows Installer tool on its product code.
-// Runtimes of different eras were registered under different code forms, so the usual form is
-// tried first and, outside 1.4.2 to 1.6.0_9, the family form over every lower update number.
+// Runtimes of different eras were registered under different code forms, so the codes of
+// ProductCodeSequence are tried in turn until one removes it.
 class QuorScrub {
 public:
     // What uninstallQRTVersion reports when the tool could not be started at all.
     static constexpr int32_t kCannotStart = -1;
-
-    // The product codes tried for a version and architecture, in order: the usual code, then
-    // (outside 1.4.2 to 1.6.0_9) the family-form codes for the update number down to 0. Throws
-    // std::runtime_error for versions below 1.4.2 or that do not parse.
-    static std::vector<std::string> productCodesToTry(const std::string& version, int arch);
 
     // The tool's arguments for one product code: "REBOOT=Suppress /x <code> /qn".
     static std::string uninstallArguments(const std::string& productCode);
@@ -33,8 +27,11 @@ public:
     static bool uninstallQRTVersion(const std::string& version, bool is64, int32_t* exitCode);
 
     // Runs "msiexec.exe REBOOT=Suppress /x <code> /qn" once, from the system's installer folder,
-    // and removes the product's uninstall registration key afterwards, whatever the outcome.
-    static bool uninstallProduct(const std::string& productCode, int32_t& exitCode);
+    // and once the tool has run, whatever its exit code, removes the product's uninstall
+    // registration key in the runtime's own registry view (64-bit or 32-bit). When the tool
+    // cannot be started the key stays: the runtime is still installed and keeps its entry in
+    // the list of installed programs.
+    static bool uninstallProduct(const std::string& productCode, bool is64, int32_t& exitCode);
 #endif
 };
 

@@ -52,6 +52,11 @@ void QuorScrubPingData::setIsIgnoredByUser() {
     isIgnoredByUser_ = true;
 }
 
+void QuorScrubPingData::setIsInterrupted() {
+    QRT_LOG_INFO("QuorScrubPingData: Setting isInterrupted to: " << 1);
+    isInterrupted_ = true;
+}
+
 std::vector<RuntimeEntry> QuorScrubPingData::calculateSecureVersions() const {
     std::vector<RuntimeEntry> attempted;
     for (const Uninstalled& item : uninstalled_) attempted.push_back(item.entry);
@@ -75,7 +80,8 @@ std::string QuorScrubPingData::createUninstallPing() const {
     std::string summary;
     for (const RuntimeEntry& entry : secure) summary += versionLine("-22", entry);
     for (const RuntimeEntry& entry : kept_) summary += versionLine("-20", entry);
-    if (isIgnoredByUser_ || (!kept_.empty() && uninstalled_.empty())) {
+    // A stopped sequence is a failure even when the user had not yet chosen anything.
+    if (!isInterrupted_ && (isIgnoredByUser_ || (!kept_.empty() && uninstalled_.empty()))) {
         QRT_LOG_INFO("User cancelled qrt uninstallation");
         return summary + statusItem("ua101");
     }
@@ -85,7 +91,7 @@ std::string QuorScrubPingData::createUninstallPing() const {
         summary += versionLine(std::to_string(item.exitCode), item.entry);
         anyFailed = anyFailed || item.exitCode != 0;
     }
-    return summary + statusItem(anyFailed ? "ua500" : "ua100");
+    return summary + statusItem(anyFailed || isInterrupted_ ? "ua500" : "ua100");
 }
 
 }  // namespace qscrub

@@ -10,7 +10,8 @@ namespace qscrub {
 
 // What the out-of-date removal found and did, for the install report's "list1" field: the other
 // runtimes installed, those the user kept, each attempted removal with its exit code, and
-// whether the removal was skipped (deployment rule set) or abandoned by the user. A value type.
+// whether the removal was skipped (deployment rule set), abandoned by the user, or stopped by a
+// failure before it ended. A value type.
 class QuorScrubPingData {
 public:
     struct Uninstalled {
@@ -27,6 +28,9 @@ public:
     void addUninstalledVersion(const RuntimeEntry& entry, int32_t exitCode);
     void setIsDRS();
     void setIsIgnoredByUser();
+    // The sequence stopped on a failure after the out-of-date runtimes were known; the summary's
+    // status is then "ua500", the only failure the collector knows.
+    void setIsInterrupted();
 
     // The available entries that are the same runtime as no kept and no attempted entry.
     std::vector<RuntimeEntry> calculateSecureVersions() const;
@@ -40,6 +44,7 @@ public:
     const std::vector<Uninstalled>& uninstalled() const { return uninstalled_; }
     bool isDRS() const { return isDRS_; }
     bool isIgnoredByUser() const { return isIgnoredByUser_; }
+    bool isInterrupted() const { return isInterrupted_; }
 
 private:
     std::vector<RuntimeEntry> kept_;
@@ -47,6 +52,7 @@ private:
     std::vector<Uninstalled> uninstalled_;
     bool isDRS_ = false;
     bool isIgnoredByUser_ = false;
+    bool isInterrupted_ = false;
 };
 
 }  // namespace qscrub

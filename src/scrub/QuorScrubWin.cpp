@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ProductCodeSequence.h"
 #include "QCleaner.h"
 #include "QuorScrub.h"
 #include "base/LogPlatform.h"
@@ -31,14 +32,17 @@ void recordCannotExecute() {
     std::fprintf(stderr, "Cannot execute misexec.exe\n");
 }
 
-void removeUninstallRegistration(const std::string& productCode) {
+// In the runtime's own view: a 32-bit runtime's key lies under WOW6432Node, which the 64-bit
+// installer's default view never reaches, and a 64-bit runtime's key outside it, which the
+// 32-bit installer's default view never reaches.
+void removeUninstallRegistration(const std::string& productCode, bool is64) {
     const std::wstring path = tstrings::toUtf16(kUninstallKey + productCode);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), RegKey::hklm().view(), 0);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), is64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY, 0);
 }
 
 }  // namespace
 
-bool QuorScrub::uninstallProduct(const std::string& productCode, int32_t& exitCode) {
+bool QuorScrub::uninstallProduct(const std::string& productCode, bool is64, int32_t& exitCode) {
     std::string msiexec;
     bool started = false;
     if (GetMsiexecPath(msiexec)) {
@@ -53,9 +57,10 @@ bool QuorScrub::uninstallProduct(const std::string& productCode, int32_t& exitCo
         QRT_LOG_ERROR("Cannot execute msiexec.exe for " << productCode << ": " << systemErrorText(GetLastError()));
         recordCannotExecute();
         exitCode = kCannotStart;
+        return false;
     }
-    removeUninstallRegistration(productCode);
-    return started && isSuccessExitCode(exitCode);
+    removeUninstallRegistration(productCode, is64);
+    return isSuccessExitCode(exitCode);
 }
 
 bool QuorScrub::uninstallQRTVersion(const std::string& version, bool is64, int32_t* exitCode) {
@@ -63,8 +68,10 @@ bool QuorScrub::uninstallQRTVersion(const std::string& version, bool is64, int32
     int32_t lastExitCode = 0;
     bool removed = false;
     if (QCleaner::isRegistered(version, is64)) {
-        for (const std::string& code : productCodesToTry(version, arch)) {
-            removed = uninstallProduct(code, lastExitCode);
+        ProductCodeSequence codes(version, arch);
+        std::string code;
+        while (codes.next(code)) {
+            removed = uninstallProduct(code, is64, lastExitCode);
             // A tool that cannot be started now will not start for the next code either.
             if (removed || lastExitCode == kCannotStart) break;
         }

@@ -126,6 +126,42 @@ check "online: the new runtime is installed" installed 1.8.0_51
 # msiexec no longer knows the removed product. Asked last: for 1.7.0_45 the question removes it.
 check "online: the chosen runtime's product is no longer installed" test "$(removal_answer "$code_21")" = 1605
 check "online: the other one's product still is" test "$(removal_answer "$code_45")" = 0
+
+# The next release is out: the 1.8.0 family's baseline lies above the build being installed, and
+# the range recommends its removal. The runtime just installed must still never be offered: the
+# user's Uninstall removes only the recommended 1.7.0_45.
+cat >"$work/serve/quorLatestVersion.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<qrtVersions>
+  <family id="1.7.0">
+    <latestVersion>1.7.0_80</latestVersion>
+    <baselineVersion>1.7.0_80</baselineVersion>
+    <ranges><range><minVersion>1.7.0_30</minVersion><maxVersion>1.7.0_79</maxVersion></range></ranges>
+  </family>
+  <family id="1.8.0">
+    <latestVersion>1.8.0_60</latestVersion>
+    <baselineVersion>1.8.0_60</baselineVersion>
+    <ranges><range><minVersion>1.8.0_01</minVersion><maxVersion>1.8.0_59</maxVersion></range></ranges>
+  </family>
+</qrtVersions>
+XML
+printf 'prompt 2\nfinish 2\n' >"$work/answers.txt"
+rm -f "$work/record.jsonl"
+prepare_machine
+in_wine reg add 'HKLM\SOFTWARE\QuorSoft' /v InstallerXmlURL /d https://localhost:47613/files/options.xml /f /reg:64 >/dev/null
+QRT_REMOVAL_ANSWERS=$(winepath_of "$work/answers.txt") INSTALLER_EXE=$QRT_BUILD_DIR/qrtoffline-scripted-removal.exe install
+records=$(log_records)
+check "next release out: the install ends with 0" test "$EXIT_CODE" = 0
+check "next release out: only the older runtimes are offered, the recommended one removed" in_order "$records" \
+  "Out-of-date Quor versions detected: 2" \
+  "Scripted removal page: prompt" \
+  "Scripted removal page: status Quor 7 Update 45 (64-bit) 1/1" \
+  "Out-of-date Quor uninstall success: 1.7.0_45"
+check "next release out: the runtime just installed is never removed" bash -c \
+  '! grep -q "^Scripted removal page: status Quor 8 \|^Out-of-date Quor .*1\.8\.0_51\|^1\.8\.0_51 64bit" <<<"$1"' - "$records"
+check "next release out: the runtime just installed stays" installed 1.8.0_51
+check "next release out: the report's summary: 1.7.0_21 kept, 1.7.0_45 removed" test "$(report_field list1)" = \
+  "unqrt~-20~1.7.0_21:64;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
 
 finish

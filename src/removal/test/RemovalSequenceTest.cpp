@@ -22,6 +22,17 @@ const int kLink = RemovalDialogs::kLink;
 
 std::string name(const RuntimeEntry& entry) { return entry.versionText() + ":" + std::to_string(entry.arch); }
 
+// Makes one call fail: the `failOn`th call (from 1) of the function named `failAt`.
+struct Trap {
+    std::string failAt;
+    int failOn = 1;
+    std::map<std::string, int> calls;
+
+    void hit(const std::string& function) {
+        if (++calls[function] == failOn && function == failAt) throw std::runtime_error(function + " failed");
+    }
+};
+
 // The user, answering each page from a script: the prompt's and the list's answers in turn,
 // the boxes as the user leaves the list each time ("" leaves them as they came), and the
 // finished progress page's answer. Every page shown is written into `pages`.
@@ -32,12 +43,15 @@ public:
     std::deque<std::string> listEdits;
     int finishAnswer = kLink;
     std::vector<std::string> pages;
+    Trap* trap = nullptr;
 
     int showPrompt() override {
+        hit("showPrompt");
         pages.push_back("prompt");
         return next(promptAnswers);
     }
     int showVersions(RemovalList& items) override {
+        hit("showVersions");
         std::string offered;
         for (const auto& item : items) offered += item.checked ? '1' : '0';
         pages.push_back("versions " + offered);
@@ -46,20 +60,32 @@ public:
         for (size_t i = 0; i < edit.size() && i < items.size(); ++i) items[i].checked = edit[i] == '1';
         return next(listAnswers);
     }
-    void openProgress() override { pages.push_back("progress"); }
+    void openProgress() override {
+        hit("openProgress");
+        pages.push_back("progress");
+    }
     void setProgressStatus(const std::string& text, int number, int total) override {
+        hit("setProgressStatus");
         pages.push_back("status " + text + " " + std::to_string(number) + "/" + std::to_string(total));
     }
     int finishProgress() override {
+        hit("finishProgress");
         pages.push_back("finished");
         return finishAnswer;
     }
     void showComplete(const std::vector<RuntimeEntry>& removed, const std::vector<RuntimeEntry>& remaining) override {
+        hit("showComplete");
         pages.push_back("complete " + names(removed) + "| " + names(remaining));
     }
-    void showDrs(const std::vector<RuntimeEntry>& outOfDate) override { pages.push_back("drs " + names(outOfDate)); }
+    void showDrs(const std::vector<RuntimeEntry>& outOfDate) override {
+        hit("showDrs");
+        pages.push_back("drs " + names(outOfDate));
+    }
 
 private:
+    void hit(const char* function) {
+        if (trap != nullptr) trap->hit(function);
+    }
     static int next(std::deque<int>& answers) {
         if (answers.empty()) throw std::logic_error("the script has no answer left");
         const int answer = answers.front();
@@ -83,17 +109,28 @@ public:
     std::map<std::string, int32_t> exitCodes;
     std::string askedFor;
     std::vector<std::string> uninstalled;
+    Trap* trap = nullptr;
 
     std::vector<RuntimeEntry> findOutOfDate(const std::string& current) override {
+        hit("findOutOfDate");
         askedFor = current;
         if (offline) throw std::runtime_error("no connection");
         return outOfDate;
     }
-    bool deploymentRuleSetPresent() override { return ruleSet; }
+    bool deploymentRuleSetPresent() override {
+        hit("deploymentRuleSetPresent");
+        return ruleSet;
+    }
     bool uninstall(const RuntimeEntry& entry, int32_t& exitCode) override {
+        hit("uninstall");
         uninstalled.push_back(name(entry));
         exitCode = exitCodes.count(name(entry)) ? exitCodes[name(entry)] : 0;
         return exitCode == 0 || exitCode == 3010;
+    }
+
+private:
+    void hit(const char* function) {
+        if (trap != nullptr) trap->hit(function);
     }
 };
 
@@ -106,6 +143,7 @@ public:
     }
     void setIsDRS() override { lines.push_back("drs"); }
     void setIsIgnoredByUser() override { lines.push_back("ignored"); }
+    void setIsInterrupted() override { lines.push_back("interrupted"); }
 };
 
 RuntimeEntry entry(const char* version, int arch, bool recommended) {
@@ -238,22 +276,110 @@ TEST(RemovalSequenceTest, ARuleSetShowsOnlyItsPageAndRemovesNothing) {
     EXPECT_TRUE(run.machine.uninstalled.empty());
 }
 
-// An offline machine, or a page that cannot be shown, ends the sequence quietly with what was
-// recorded so far.
-TEST(RemovalSequenceTest, FailuresEndTheSequenceWithoutThrowing) {
-    Removal offline;
-    offline.machine.offline = true;
-    EXPECT_NO_THROW(offline.go());
-    EXPECT_TRUE(offline.dialogs.pages.empty());
-    EXPECT_TRUE(offline.record.lines.empty());
+// Every record line also goes to the report's record, whose summary must account for each
+// out-of-date runtime whatever happened.
+class TeeRecord : public qscrub::RemovalRecord {
+public:
+    TeeRecord(qscrub::RemovalRecord& first, qscrub::RemovalRecord& second) : a(first), b(second) {}
+    void addKeptVersion(const RuntimeEntry& entry) override {
+        a.addKeptVersion(entry);
+        b.addKeptVersion(entry);
+    }
+    void addUninstalledVersion(const RuntimeEntry& entry, int32_t exitCode) override {
+        a.addUninstalledVersion(entry, exitCode);
+        b.addUninstalledVersion(entry, exitCode);
+    }
+    void setIsDRS() override {
+        a.setIsDRS();
+        b.setIsDRS();
+    }
+    void setIsIgnoredByUser() override {
+        a.setIsIgnoredByUser();
+        b.setIsIgnoredByUser();
+    }
+    void setIsInterrupted() override {
+        a.setIsInterrupted();
+        b.setIsInterrupted();
+    }
 
-    Removal brokenPage;
-    struct FailingFinish : ScriptedDialogs {
-        int finishProgress() override { throw std::runtime_error("page did not load"); }
-    } dialogs;
-    dialogs.promptAnswers = {kNext};
-    EXPECT_NO_THROW(qscrub::runSequence(brokenPage.machine, dialogs, brokenPage.record));
-    EXPECT_EQ(brokenPage.record.lines, (Lines{"kept 1.6.0_45:32", "uninstalled 1.7.0_45:64 0"}));
+private:
+    qscrub::RemovalRecord& a;
+    qscrub::RemovalRecord& b;
+};
+
+// A failure at each call the sequence makes, on the way where the user opens the list, keeps
+// both runtimes checked and opens the summary (or, with the rule set file, its page). Nothing
+// is thrown out of the sequence; a status line that fails only costs the status line; any other
+// failure once the out-of-date runtimes are known records those not yet accounted for as kept
+// and the summary's status as "ua500", so that none is reported secure.
+TEST(RemovalSequenceTest, AFailureAtEachCall) {
+    const struct {
+        const char* failAt;
+        int failOn;
+        bool ruleSet;
+        Lines record;
+        Lines uninstalled;
+        const char* summary;
+    } rows[] = {
+        {"findOutOfDate", 1, false, {}, {},
+         "unqrt~-22~1.6.0_45:32;unqrt~-22~1.7.0_45:64;uninstaller~ua100~XX"},
+        {"deploymentRuleSetPresent", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"showDrs", 1, true, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"showPrompt", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"showVersions", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"openProgress", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"setProgressStatus", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"},
+        {"setProgressStatus", 2, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"},
+        {"uninstall", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"uninstall", 2, false, {"uninstalled 1.6.0_45:32 0", "kept 1.7.0_45:64", "interrupted"}, {"1.6.0_45:32"},
+         "unqrt~-20~1.7.0_45:64;unqrt~0~1.6.0_45:32;uninstaller~ua500~XX"},
+        {"finishProgress", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0", "interrupted"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"showComplete", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0", "interrupted"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua500~XX"},
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.failAt) + " #" + std::to_string(row.failOn);
+        Removal run;
+        Trap trap{row.failAt, row.failOn, {}};
+        run.machine.trap = &trap;
+        run.dialogs.trap = &trap;
+        run.machine.ruleSet = row.ruleSet;
+        run.dialogs.promptAnswers = {kLink};
+        run.dialogs.listAnswers = {kNext};
+        run.dialogs.listEdits = {"11"};
+        qscrub::QuorScrubPingData data({entry("1.6.0_45", 32, false), entry("1.7.0_45", 64, false),
+                                        entry("1.8.0_51-b16", 64, false)},
+                                       RuntimeEntry(QuorVersionDetails("1.8.0_51-b16"), 64));
+        qscrub::PingDataRecord report(data);
+        TeeRecord both(run.record, report);
+        EXPECT_NO_THROW(qscrub::runSequence(run.machine, run.dialogs, both)) << what;
+        EXPECT_GE(trap.calls[row.failAt], row.failOn) << what << ": the failing call was not made";
+        EXPECT_EQ(run.record.lines, row.record) << what;
+        EXPECT_EQ(run.machine.uninstalled, row.uninstalled) << what;
+        EXPECT_EQ(data.createUninstallPing(), row.summary) << what;
+    }
+}
+
+// A failed status line costs only that line: the next one is shown, and the summary follows.
+TEST(RemovalSequenceTest, AFailedStatusLineDoesNotStopThePages) {
+    Removal run;
+    Trap trap{"setProgressStatus", 1, {}};
+    run.dialogs.trap = &trap;
+    run.dialogs.promptAnswers = {kLink};
+    run.dialogs.listAnswers = {kNext};
+    run.dialogs.listEdits = {"11"};
+    run.go();
+    EXPECT_EQ(run.dialogs.pages, (Lines{"prompt", "versions 01", "progress", "status Quor 7 Update 45 (64-bit) 2/2",
+                                        "finished", "complete 1.6.0_45:32 1.7.0_45:64 | "}));
 }
 
 // The record the install report sends: the kept runtime, the removed one and the status.

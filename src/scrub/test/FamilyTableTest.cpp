@@ -135,6 +135,8 @@ TEST(FamilyTable, RecommendedWithinTheFirstRange) {
     }
 }
 
+// The 1.8.0 family's baseline is above the installer's own 1.8.0_51, as it is once the next
+// release is out: the runtime just installed must still never be offered, whatever its build.
 TEST(FamilyTable, OutOfDateEntriesSortedWithTheirRecommendation) {
     const FamilyTable table = FamilyTable::read(
         document(family("1.7.0", "<latestVersion>1.7.0_80</latestVersion><baselineVersion>1.7.0_80</baselineVersion>"
@@ -149,8 +151,10 @@ TEST(FamilyTable, OutOfDateEntriesSortedWithTheirRecommendation) {
         RuntimeEntry(QuorVersionDetails("1.5.0_22"), 32),      // family not listed
         RuntimeEntry(QuorVersionDetails("1.8.0_51"), 64),      // the current version, other arch
         RuntimeEntry(QuorVersionDetails("1.7.0_30"), 32),      // below the range
-        RuntimeEntry(QuorVersionDetails("1.8.0_51-b16"), 64),  // compared like any other
+        RuntimeEntry(QuorVersionDetails("1.8.0_51-b16"), 64),  // the installer's own, as registered
         RuntimeEntry(QuorVersionDetails("1.7.0_45"), 32),
+        RuntimeEntry(QuorVersionDetails("1.8.0_51-b13"), 32),  // the same release, another build
+        RuntimeEntry(QuorVersionDetails("1.8.0_45"), 64),      // an older update of the same family
     };
     const std::vector<RuntimeEntry> result = table.outOfDate(inventory, QuorVersionDetails("1.8.0_51"));
     const struct {
@@ -162,7 +166,7 @@ TEST(FamilyTable, OutOfDateEntriesSortedWithTheirRecommendation) {
         {"1.7.0_30", 32, RuntimeEntry::kListed},
         {"1.7.0_45", 64, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval},
         {"1.7.0_45", 32, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval},
-        {"1.8.0_51-b16", 64, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval},
+        {"1.8.0_45", 64, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval},
     };
     ASSERT_EQ(result.size(), sizeof(expected) / sizeof(expected[0]));
     for (size_t i = 0; i < result.size(); ++i) {

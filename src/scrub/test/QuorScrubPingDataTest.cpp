@@ -15,7 +15,7 @@ const RuntimeEntry kOwn = entry("1.8.0_51-b16", 64);
 
 // What the removal did, as the sequence reports it.
 struct Step {
-    enum Kind { Kept, Uninstalled, DRS, Ignored } kind;
+    enum Kind { Kept, Uninstalled, DRS, Ignored, Interrupted } kind;
     const char* version;
     int arch;
     int32_t exitCode;
@@ -51,6 +51,12 @@ TEST(QuorScrubPingData, SummaryTable) {
         {"tool not started", twoOlder, {{Step::Uninstalled, "1.7.0_45", 64, -1}},
          "unqrt~-22~1.6.0_45:32;unqrt~-1~1.7.0_45:64;uninstaller~ua500~XX"},
         {"deployment rule set", twoOlder, {{Step::DRS, nullptr, 0, 0}}, "uninstaller~ua102~XX"},
+        {"stopped before anything was removed", twoOlder,
+         {{Step::Kept, "1.6.0_45", 32, 0}, {Step::Kept, "1.7.0_45", 64, 0}, {Step::Interrupted, nullptr, 0, 0}},
+         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        {"stopped after a successful removal", twoOlder,
+         {{Step::Uninstalled, "1.6.0_45", 32, 0}, {Step::Kept, "1.7.0_45", 64, 0}, {Step::Interrupted, nullptr, 0, 0}},
+         "unqrt~-20~1.7.0_45:64;unqrt~0~1.6.0_45:32;uninstaller~ua500~XX"},
         {"both architectures of one version",
          {entry("1.7.0_45", 32), entry("1.7.0_45", 64), kOwn},
          {{Step::Uninstalled, "1.7.0_45", 32, 0}},
@@ -69,6 +75,7 @@ TEST(QuorScrubPingData, SummaryTable) {
                 case Step::Uninstalled: data.addUninstalledVersion(entry(step.version, step.arch), step.exitCode); break;
                 case Step::DRS: data.setIsDRS(); break;
                 case Step::Ignored: data.setIsIgnoredByUser(); break;
+                case Step::Interrupted: data.setIsInterrupted(); break;
             }
         }
         EXPECT_EQ(data.createUninstallPing(), row.summary);

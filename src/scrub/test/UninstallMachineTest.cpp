@@ -83,6 +83,10 @@ void removeRuntimeKeys() {
     }
 }
 
+void deleteUninstallKey(const RegKey& view, const std::string& productCode) {
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(kUninstallKey + productCode).c_str(), view.view(), 0);
+}
+
 class Uninstall : public ::testing::Test {
 protected:
     void TearDown() override { removeRuntimeKeys(); }
@@ -162,14 +166,27 @@ TEST_F(Uninstall, AbsentKeyRunsNothing) {
     EXPECT_THROW(QuorScrub::uninstallQRTVersion("1.4.1_07", false, &exitCode), std::runtime_error);
 }
 
-TEST_F(Uninstall, RegistrationKeyIsRemovedAfterEachAttempt) {
-    registerOnly("1.6.0_07", false);
-    const std::string code = QCleaner::getProductGUID("1.6.0_07", 32, false);
-    RegKey::open(RegKey::hklm(), kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "left behind");
-    int32_t exitCode = 0;
-    EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_07", false, &exitCode));
-    EXPECT_EQ(exitCode, 1605);
-    EXPECT_FALSE(RegKey::exists(RegKey::hklm(), kUninstallKey + code));
+// The key is removed in the runtime's own view, whatever the installer's: a key of the same
+// name in the other view belongs to nothing this removal touched and stays.
+TEST_F(Uninstall, RegistrationKeyIsRemovedInTheRuntimesViewAfterEachAttempt) {
+    const struct {
+        bool is64;
+        const RegKey& own;
+        const RegKey& other;
+    } rows[] = {{false, RegKey::hklm32(), RegKey::hklm64()}, {true, RegKey::hklm64(), RegKey::hklm32()}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.is64 ? "64-bit runtime" : "32-bit runtime");
+        registerOnly("1.6.0_07", row.is64);
+        const std::string code = QCleaner::getProductGUID("1.6.0_07", row.is64 ? 64 : 32, false);
+        RegKey::open(row.own, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "left behind");
+        RegKey::open(row.other, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "someone else's");
+        int32_t exitCode = 0;
+        EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_07", row.is64, &exitCode));
+        EXPECT_EQ(exitCode, 1605);
+        EXPECT_FALSE(RegKey::exists(row.own, kUninstallKey + code));
+        EXPECT_TRUE(RegKey::exists(row.other, kUninstallKey + code));
+        deleteUninstallKey(row.other, code);
+    }
 }
 
 // The tool runs from the system's installer folder only, never from the search path, which
@@ -192,7 +209,8 @@ TEST_F(Uninstall, APlantedMsiexecBesideTheProgramIsNeverRun) {
 }
 
 // A tool that cannot be started fails that removal (-1) once, records it in "QuorScrub.log",
-// and the program goes on.
+// and the program goes on. The runtime is still installed, so it keeps its entry in the list of
+// installed programs.
 TEST_F(Uninstall, ToolThatCannotStartFailsTheRemovalAndTheProgramGoesOn) {
     const RegKey installer = RegKey::open(RegKey::hklm64(), kInstallerKey, RegKey::kWrite);
     const std::string location = installer.queryString("InstallerLocation");
@@ -201,6 +219,8 @@ TEST_F(Uninstall, ToolThatCannotStartFailsTheRemovalAndTheProgramGoesOn) {
     std::error_code ignored;
     std::filesystem::remove(scrubLog, ignored);
     registerOnly("1.7.0_45", true);
+    const std::string code = QCleaner::getProductGUID("1.7.0_45", 64, false);
+    RegKey::open(RegKey::hklm64(), kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "Quor 7 Update 45");
 
     LogTail log;
     int32_t exitCode = 0;
@@ -215,6 +235,8 @@ TEST_F(Uninstall, ToolThatCannotStartFailsTheRemovalAndTheProgramGoesOn) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Cannot execute msiexec.exe");
     EXPECT_THAT(log.text(), HasSubstr("Failed to uninstall 1.7.0_45 64bit failed with "));
+    EXPECT_TRUE(RegKey::exists(RegKey::hklm64(), kUninstallKey + code));
+    deleteUninstallKey(RegKey::hklm64(), code);
     std::filesystem::remove(scrubLog, ignored);
 }
 

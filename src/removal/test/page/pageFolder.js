@@ -25,13 +25,36 @@ function makePageFolder() {
 }
 
 // Installed before any script of a page runs: records every call with its arguments as texts.
-// delay really blocks, as the installer's does.
+// delay really blocks, as the installer's does. The page's query may name the locale the host
+// answers ("locale=de", English otherwise), and "hold=1" holds back the localisation file until
+// the test calls window.__releaseTexts(), as the installer's host functions often come first.
 const STANDIN = `(() => {
   const calls = [];
   window.__calls = calls;
+  const query = new URLSearchParams(location.search);
   const record = (name, args) => calls.push([name, ...Array.from(args, String)]);
+  if (query.get('hold') === '1') {
+    const open = XMLHttpRequest.prototype.open;
+    const send = XMLHttpRequest.prototype.send;
+    const held = [];
+    let released = false;
+    XMLHttpRequest.prototype.open = function (method, url) {
+      this.__url = String(url);
+      return open.apply(this, arguments);
+    };
+    XMLHttpRequest.prototype.send = function () {
+      const args = arguments;
+      if (released || !/\\.wxl$/.test(this.__url)) return send.apply(this, args);
+      held.push(() => send.apply(this, args));
+    };
+    window.__textsHeld = () => held.length;
+    window.__releaseTexts = () => {
+      released = true;
+      held.splice(0).forEach((go) => go());
+    };
+  }
   const external = {
-    getLocale() { record('getLocale', arguments); return 'en'; },
+    getLocale() { record('getLocale', arguments); return query.get('locale') || 'en'; },
     notify() { record('notify', arguments); },
     log() { record('log', arguments); },
     setWindowProp() { record('setWindowProp', arguments); },
@@ -44,11 +67,23 @@ const STANDIN = `(() => {
   Object.defineProperty(window, 'external', { value: external, configurable: true });
 })();`;
 
-// Opens `page` and waits until its texts are in place; the size is the installer's window's.
-async function openPage(browser, folder, page) {
+// Opens `page` (with an optional query such as "?locale=de") at the installer's window size and
+// waits until its texts are in place; with "hold=1" in the query, until the page has loaded and
+// asked for its texts, which are then held back.
+async function openPage(browser, folder, page, query = '') {
   await browser.cdp('Emulation.setDeviceMetricsOverride', { width: 500, height: 354, deviceScaleFactor: 1, mobile: false });
-  await browser.open(`file://${folder}/${page}`);
-  await browser.until("return document.getElementById('root').style.visibility === 'visible'");
+  await browser.open(`file://${folder}/${page}${query}`);
+  if (/[?&]hold=1/.test(query)) {
+    await browser.until("return document.readyState === 'complete' && window.__textsHeld() === 1");
+  } else {
+    await browser.until("return document.getElementById('root').style.visibility === 'visible'");
+  }
 }
 
-module.exports = { makePageFolder, STANDIN, openPage, LINK_HOST };
+// The installer's languages, as the build lists them.
+function buildLocales() {
+  const lists = fs.readFileSync(path.join(__dirname, '..', '..', '..', '..', 'CMakeLists.txt'), 'utf8');
+  return lists.match(/^set\(QRT_LANGUAGES (.*)\)$/m)[1].split(/\s+/).filter(Boolean);
+}
+
+module.exports = { makePageFolder, STANDIN, openPage, buildLocales, LINK_HOST };

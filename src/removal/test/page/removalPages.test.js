@@ -5,7 +5,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const { Browser } = require('../../../ui/test/page/webdriver');
-const { makePageFolder, STANDIN, openPage, LINK_HOST } = require('./pageFolder');
+const { makePageFolder, STANDIN, openPage, buildLocales, LINK_HOST } = require('./pageFolder');
 
 const folder = makePageFolder();
 let browser;
@@ -20,7 +20,7 @@ after(async () => {
   fs.rmSync(folder, { recursive: true, force: true });
 });
 
-const open = (page) => openPage(browser, folder, page);
+const open = (page, query) => openPage(browser, folder, page, query);
 const run = (script) => browser.run(script);
 const calls = () => run('return window.__calls');
 const named = (list, name) => list.filter((call) => call[0] === name);
@@ -132,14 +132,69 @@ test('DRS: the versions found, and its button sends next', async () => {
   assert.deepStrictEqual(await notified(), [['next']]);
 });
 
-test('every page has a text for each of its ids and no text without an element', async () => {
-  for (const page of ['quorscrub', 'quorscrub_versions', 'quorscrub_progress', 'quorscrub_complete', 'quorscrub_drs']) {
-    await open(`${page}.html`);
-    const list = await calls();
-    assert.deepStrictEqual(named(list, 'log'), [], page);
-    const empty = await run(`return Array.from(document.querySelectorAll('[id]'))
-      .filter((e) => !/List$|^root$|^activity$|^status$/.test(e.id) && e.tagName !== 'INPUT' && e.textContent.trim() === '')
-      .map((e) => e.id)`);
-    assert.deepStrictEqual(empty, [], page);
+const PAGES = ['quorscrub', 'quorscrub_versions', 'quorscrub_progress', 'quorscrub_complete', 'quorscrub_drs'];
+
+// The elements that stay empty until the program fills them.
+const emptyElements = () => run(`return Array.from(document.querySelectorAll('[id]'))
+  .filter((e) => !/List$|^root$|^activity$|^status$/.test(e.id) && e.tagName !== 'INPUT' && e.textContent.trim() === '')
+  .map((e) => e.id)`);
+
+test('every page in every language: its own texts, a text for each of its ids and no text without an element', async () => {
+  const locales = buildLocales();
+  assert.strictEqual(locales.length, 11);
+  for (const locale of locales) {
+    for (const page of PAGES) {
+      const what = `${page} ${locale}`;
+      await open(`${page}.html`, `?locale=${locale}`);
+      const list = await calls();
+      // A missing file, a text without its element or a link without its address is logged.
+      assert.deepStrictEqual(named(list, 'log'), [], what);
+      assert.deepStrictEqual(named(list, 'getLocale').length, 1, what);
+      const title = named(list, 'setWindowProp').filter((call) => call[1] === 'title');
+      assert.strictEqual(title.length, 1, what);
+      assert.notStrictEqual(title[0][2].trim(), '', what);
+      assert.deepStrictEqual(await emptyElements(), [], what);
+      // The texts fit the installer's window: the page's content needs no scroll bar.
+      assert.strictEqual(await run("const e = document.querySelector('.page'); return e.scrollHeight <= e.clientHeight"),
+        true, what);
+    }
+  }
+});
+
+// The installer calls the page's functions as soon as the document is complete, usually before
+// the page has read its localisation file: what they show must survive the texts' arrival, and
+// the status line takes the language's format once it is there.
+test('the program\'s calls made before the texts arrive', async () => {
+  const statusFormat = fs.readFileSync(`${folder}/quorscrub_progress_de.wxl`, 'utf8')
+    .match(/<String Id="statusFormat">([^<]*)<\/String>/)[1];
+  const cases = [
+    ['quorscrub_versions', "addListItem('0','Quor(TM) 6 Update 45'); addListItem('1','Quor 7 Update 45 (64-bit)'); updateListItems('01');",
+      async () => assert.deepStrictEqual((await rowState()).map((row) => [row[1], row[4]]),
+        [[false, 'Quor(TM) 6 Update 45'], [true, 'Quor 7 Update 45 (64-bit)']])],
+    ['quorscrub_progress', "showProgressView(1); setStatus('Quor 7 Update 45 (64-bit)','2','3');",
+      async () => {
+        assert.strictEqual(await text('status'),
+          statusFormat.replace('%1', 'Quor 7 Update 45 (64-bit)').replace('%2', '2').replace('%3', '3'));
+        assert.deepStrictEqual([await visible('status'), await visible('next')], [true, false]);
+      }],
+    ['quorscrub_complete', "addListItem('uninstalledList', 'Quor 7 Update 45 (64-bit)');",
+      async () => {
+        assert.deepStrictEqual(await run("return Array.from(document.querySelectorAll('#uninstalledList li'), (li) => li.textContent)"),
+          ['Quor 7 Update 45 (64-bit)']);
+        assert.deepStrictEqual([await visible('uninstalledNone'), await visible('remainingNone')], [false, true]);
+      }],
+    ['quorscrub_drs', "addListItem('Quor(TM) 6 Update 45');",
+      async () => assert.deepStrictEqual(
+        await run("return Array.from(document.querySelectorAll('#versionList li'), (li) => li.textContent)"), ['Quor(TM) 6 Update 45'])],
+  ];
+  for (const [page, script, check] of cases) {
+    await open(`${page}.html`, '?locale=de&hold=1');
+    assert.strictEqual(await run("return document.getElementById('root').style.visibility"), 'hidden', page);
+    await run(script);
+    await run('window.__releaseTexts()');
+    await browser.until("return document.getElementById('root').style.visibility === 'visible'");
+    assert.deepStrictEqual(named(await calls(), 'log'), [], page);
+    assert.notStrictEqual((await text('heading')).trim(), '', page);
+    await check();
   }
 });

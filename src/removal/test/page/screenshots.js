@@ -1,10 +1,12 @@
 // Saves a PNG of each removal page, rendered by headless Chromium at the installer's window
-// size and filled as the program fills it, into the folder given as the first argument.
+// size and filled with sample runtimes as the program fills it, for each language:
+//   node screenshots.js OUT_DIR "en de ..."     (default: every language of the build)
+// Writes OUT_DIR/<locale>/<picture>.png; prints one line per picture.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { Browser } = require('../../../ui/test/page/webdriver');
-const { makePageFolder, STANDIN, openPage } = require('./pageFolder');
+const { makePageFolder, STANDIN, openPage, buildLocales } = require('./pageFolder');
 
 const versions = ['Quor(TM) 6 Update 45', 'Quor 7 Update 45 (64-bit)', 'Quor 7 Update 21'];
 const shots = [
@@ -22,20 +24,23 @@ const shots = [
 
 (async () => {
   const out = process.argv[2];
-  fs.mkdirSync(out, { recursive: true });
+  const locales = (process.argv[3] || '').split(/\s+/).filter(Boolean);
   const folder = makePageFolder();
   const browser = await Browser.start();
   try {
     await browser.cdp('Page.addScriptToEvaluateOnNewDocument', { source: STANDIN });
-    for (const [page, file, script] of shots) {
-      await openPage(browser, folder, page);
-      if (script) await browser.run(script);
-      await browser.run("document.activeElement && document.activeElement.blur && document.activeElement.blur()");
-      // Let the progress animation move off its start.
-      await new Promise((resolve) => setTimeout(resolve, 400));
-      const shot = await browser.cdp('Page.captureScreenshot', { format: 'png' });
-      fs.writeFileSync(path.join(out, file), Buffer.from(shot.data, 'base64'));
-      console.log(`${page}: ${path.join(out, file)}`);
+    for (const locale of locales.length > 0 ? locales : buildLocales()) {
+      fs.mkdirSync(path.join(out, locale), { recursive: true });
+      for (const [page, file, script] of shots) {
+        await openPage(browser, folder, page, `?locale=${locale}`);
+        if (script) await browser.run(script);
+        await browser.run("document.activeElement && document.activeElement.blur && document.activeElement.blur()");
+        // Let the progress animation move off its start.
+        await new Promise((resolve) => setTimeout(resolve, 400));
+        const shot = await browser.cdp('Page.captureScreenshot', { format: 'png' });
+        fs.writeFileSync(path.join(out, locale, file), Buffer.from(shot.data, 'base64'));
+        console.log(`${locale} ${page}: ${path.join(out, locale, file)}`);
+      }
     }
   } finally {
     await browser.quit();
