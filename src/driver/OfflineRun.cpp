@@ -227,7 +227,7 @@ bool OfflineRun::extractPackage() {
 // Once per run; whatever the network does, the install goes on.
 void OfflineRun::fetchOnlineOptions() {
     std::string options;
-    GetOptionsFromXmlIfOnline(options, instance_, Locale::fromLangId(uiLanguage_).getShortName(),
+    GetOptionsFromXmlIfOnline(options, instance_, uiLanguage_,
                               FileUtils::dirname(action_.packagePath), silent_);
 }
 

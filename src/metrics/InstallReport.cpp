@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/Tstrings.h"
 #include "metrics/ReportDocument.h"
 #include "version/ThisBuild.h"
 
@@ -10,13 +11,19 @@ std::string reportSuiteId(const std::string& metricsUrl) {
     return comma == std::string::npos ? std::string("kivinstallstat") : metricsUrl.substr(comma + 1);
 }
 
-std::string reportPassword(const std::string& metricsUrl, const std::string& productionBase,
+std::string reportPassword(const ParsedUrl& url, const std::string& productionHost,
                            const std::string& productionPassword) {
-    if (metricsUrl.find("https://") == std::string::npos) return "plainreportkey";
-    // The production base must be the whole host: "https://collector.example.other" is not it.
-    const bool production = !productionBase.empty() && metricsUrl.compare(0, productionBase.size(), productionBase) == 0 &&
-                            (metricsUrl.size() == productionBase.size() ||
-                             std::string("/:?#,").find(metricsUrl[productionBase.size()]) != std::string::npos);
+    if (url.scheme != ParsedUrl::kHttps) return "plainreportkey";
+    const size_t colon = productionHost.find(':');
+    const std::string host = productionHost.substr(0, colon);
+    unsigned port = 443;
+    if (colon != std::string::npos) {
+        const std::string digits = productionHost.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return "devreportcode";
+        port = static_cast<unsigned>(std::stoul(digits));
+    }
+    const bool production = !host.empty() && tstrings::toLower(url.host) == tstrings::toLower(host) && url.port == port;
     return production ? productionPassword : "devreportcode";
 }
 

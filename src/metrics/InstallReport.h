@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "net/ParsedUrl.h"
+
 class ReportDocument;
 
 // The fields of the install metrics report, gathered by NotifyInstall, and the rules that turn
@@ -42,10 +44,12 @@ struct InstallReport {
 
 // The text after the first "," of the metrics URL, else "kivinstallstat".
 std::string reportSuiteId(const std::string& metricsUrl);
-// The report password for this URL: the production password for the production collector
-// (`productionBase` is "https://" and its host), "devreportcode" for other https addresses,
-// "plainreportkey" otherwise.
-std::string reportPassword(const std::string& metricsUrl, const std::string& productionBase,
+// The report password for the collector at `url`, as the connection splits it: the production
+// password only for https to the production collector (`productionHost`: its host, then ":" and
+// its port when that is not 443; the host compared without case), "devreportcode" for other https
+// addresses, "plainreportkey" otherwise. The URL's text is never compared: its start can name the
+// production host while the connection goes elsewhere.
+std::string reportPassword(const ParsedUrl& url, const std::string& productionHost,
                            const std::string& productionPassword);
 // 1638 always, 1603 and 1602 with the status "exists", are reported as -128.
 int adjustedExitCode(int exitCode, const std::string& installStatus);

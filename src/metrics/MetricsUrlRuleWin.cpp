@@ -1,11 +1,12 @@
 #include "metrics/MetricsUrlRule.h"
 
 #include "base/Logger.h"
+#include "net/AllowedHost.h"
 #include "net/HttpConnection.h"
 
 bool IsAllowedMetricsUrl(const std::string& url) {
     try {
-        return isAllowedMetricsHost(HttpConnection::hostOf(url), allowedMetricsDomains());
+        return isAllowedAddress(HttpConnection::parseUrl(url), true, allowedHostDomains());
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
     } catch (...) {

@@ -29,8 +29,12 @@ int NotifyInstall(const InstallConfigData& config, const InstallOutcome& outcome
 int NotifyCancelledFolderPage(const InstallConfigData& config, const std::string* latestRuntimeKey,
                               const std::string& previousAutoUpdateVersion);
 
+// The report password for the collector at `url` (see reportPassword) with the build's
+// production collector. Throws as the connection does for a URL it cannot split.
+std::string ReportPassword(const std::string& url);
+
 // POSTs the document to the metrics URL: 1 when the request completed with status 200, else 0
-// (logged). Logs the sent values (without the report password) in both cases.
+// (logged). A redirect is a failure: the report goes to the checked address or nowhere. Logs the sent values (without the report password) in both cases.
 int SendHeadRequest(const std::string& request, bool interactive);
 
 // The INFO line "Ping Values: $name#value..." of a report, with the report password blanked.

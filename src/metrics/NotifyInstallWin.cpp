@@ -63,7 +63,7 @@ InstallReport reportHead(const InstallOutcome& outcome, const std::string& url) 
     report.metricsUrl = url;
     report.visitorId = process.visitorId;
     report.newestOtherVersion = process.newestOtherVersion;
-    report.reportPassword = reportPassword(url, std::string("https://") + QRT_METRICS_HOST, QRT_METRICS_PASSWORD);
+    report.reportPassword = ReportPassword(url);
     report.hasDeployStatus = outcome.deployStatus != nullptr;
     if (outcome.deployStatus) report.deployStatus = *outcome.deployStatus;
     report.statusError = outcome.statusError;
@@ -154,6 +154,10 @@ int NotifyCancelledFolderPage(const InstallConfigData& config, const std::string
     outcome.exitCode = kCancelledFolderPage;
     outcome.previousAutoUpdateVersion = previousAutoUpdateVersion;
     return NotifyInstall(config, outcome);
+}
+
+std::string ReportPassword(const std::string& url) {
+    return reportPassword(HttpConnection::parseUrl(url), QRT_METRICS_HOST, QRT_METRICS_PASSWORD);
 }
 
 int SendHeadRequest(const std::string& request, bool interactive) {

@@ -8,6 +8,7 @@
 #include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
 #include "base/VekError.h"
+#include "net/AllowedHost.h"
 #include "system/FileUtils.h"
 
 // Every error of a request's set-up is reported as raised by connect(), whichever step found it.
@@ -82,6 +83,46 @@ UrlParts crackUrl(const std::string& url) {
 
 const wchar_t* orNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
+bool isRedirect(int status) {
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == 308;
+}
+
+// A Location, absolute or relative, as an absolute URL beside `base`; empty when it does not combine.
+std::string absoluteLocation(const std::string& base, const std::string& location) {
+    const std::wstring wideBase = tstrings::toUtf16(base), wideLocation = tstrings::toUtf16(location);
+    DWORD length = 0;
+    InternetCombineUrlW(wideBase.c_str(), wideLocation.c_str(), nullptr, &length, ICU_NO_ENCODE);
+    if (length == 0) return std::string();
+    std::wstring combined(length + 1, L'\0');
+    if (!InternetCombineUrlW(wideBase.c_str(), wideLocation.c_str(), &combined[0], &length, ICU_NO_ENCODE))
+        return std::string();
+    combined.resize(length);
+    return tstrings::toUtf8(combined);
+}
+
+// WinINet reads bytes without a status line as an HTTP/0.9 body with status 200, and under Wine
+// makes up the status line "HTTP/1.0 200 OK" for it, with no header at all. An HTTP/1.x answer
+// starts with its status line and carries headers (every server sends at least its length,
+// date or server name); anything else is not taken as an answer.
+void requireHttp1(HINTERNET request) {
+    std::wstring raw(1024, L'\0');
+    DWORD size = static_cast<DWORD>(raw.size() * sizeof(wchar_t));
+    if (!HttpQueryInfoW(request, HTTP_QUERY_RAW_HEADERS_CRLF, &raw[0], &size, nullptr)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) size = 0;
+        else {
+            raw.assign(size / sizeof(wchar_t) + 1, L'\0');
+            if (!HttpQueryInfoW(request, HTTP_QUERY_RAW_HEADERS_CRLF, &raw[0], &size, nullptr)) size = 0;
+        }
+    }
+    raw.resize(size / sizeof(wchar_t));
+    const size_t lineEnd = raw.find(L"\r\n");
+    const std::string statusLine = tstrings::toUtf8(raw.substr(0, lineEnd));
+    const bool hasHeaders = lineEnd != std::wstring::npos && raw.find(L':', lineEnd) != std::wstring::npos;
+    if (statusLine.compare(0, 7, "HTTP/1.") != 0 || !hasHeaders)
+        QRT_THROW_FROM_CONNECT(HttpConnection::exception("Not an HTTP/1.x answer ('" + statusLine.substr(0, 40) + "')"));
+}
+
 }  // namespace
 
 HttpConnection::network_error::network_error(const std::string& step, DWORD code)
@@ -94,15 +135,53 @@ HttpConnection::content_is_too_big::content_is_too_big(long long size)
     : exception("Content size exceeds maximum size (" + std::to_string(kMaxContentSize / 1048576) + " MB), size is " +
                 (size >= 0 ? std::to_string(size) + " bytes" : std::string("unknown"))) {}
 
-std::string HttpConnection::hostOf(const std::string& url) {
+ParsedUrl HttpConnection::parseUrl(const std::string& url) {
     const UrlParts parts = crackUrl(url);
-    if (parts.scheme != INTERNET_SCHEME_HTTP && parts.scheme != INTERNET_SCHEME_HTTPS)
-        QRT_THROW(exception("Invalid scheme"));
-    return tstrings::toUtf8(parts.host);
+    ParsedUrl parsed;
+    parsed.scheme = parts.scheme == INTERNET_SCHEME_HTTPS  ? ParsedUrl::kHttps
+                    : parts.scheme == INTERNET_SCHEME_HTTP ? ParsedUrl::kHttp
+                                                           : ParsedUrl::kOther;
+    parsed.host = tstrings::toUtf8(parts.host);
+    parsed.port = parts.port;
+    parsed.user = tstrings::toUtf8(parts.user);
+    parsed.password = tstrings::toUtf8(parts.password);
+    return parsed;
 }
 
 HttpConnection::Response HttpConnection::connect(bool checkStatus) {
-    const UrlParts parts = crackUrl(url);
+    std::string address = url;
+    for (int followed = 0;; ++followed) {
+        Response response = request(address);
+        const int status = response.statusCode();
+        if (isRedirect(status)) {
+            const std::string location = response.headerText(HTTP_QUERY_LOCATION);
+            std::string target;
+            if (followed < maxRedirects && followed < kRedirectLimit && redirectTarget(address, location, target)) {
+                QRT_LOG_INFO("Following redirect (status " << status << ") to " << target);
+                address = target;
+                continue;
+            }
+            QRT_LOG_ERROR("Redirect not followed: status " << status << ", Location: " << location << " ("
+                                                           << followed << " of " << maxRedirects << " followed)");
+        }
+        if (checkStatus) checkResponseStatus(response);
+        return response;
+    }
+}
+
+bool HttpConnection::redirectTarget(const std::string& from, const std::string& location, std::string& target) const {
+    if (location.empty()) return false;
+    target = absoluteLocation(from, location);
+    try {
+        return !target.empty() && isAllowedAddress(parseUrl(target), allowHttp, allowedHostDomains());
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    }
+    return false;
+}
+
+HttpConnection::Response HttpConnection::request(const std::string& address) {
+    const UrlParts parts = crackUrl(address);
     if (parts.scheme != INTERNET_SCHEME_HTTP && parts.scheme != INTERNET_SCHEME_HTTPS)
         QRT_THROW_FROM_CONNECT(exception("Invalid scheme"));
     if (parts.scheme == INTERNET_SCHEME_HTTP && !allowHttp) QRT_THROW_FROM_CONNECT(exception("Http is disabled"));
@@ -117,7 +196,8 @@ HttpConnection::Response HttpConnection::connect(bool checkStatus) {
     if (!connection) QRT_THROW_FROM_CONNECT(network_error("InternetConnect failed", GetLastError()));
 
     const wchar_t* acceptTypes[] = {L"*/*", nullptr};
-    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
+    DWORD flags =
+        INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
     AutoInternetHandle request(HttpOpenRequestW(connection.get(), verbOf(method), parts.object.c_str(), nullptr,
                                                 nullptr, acceptTypes, flags, 0));
@@ -125,9 +205,7 @@ HttpConnection::Response HttpConnection::connect(bool checkStatus) {
     setTimeouts(request.get());
 
     sendRequest(request.get());
-    Response response(std::move(session), std::move(connection), std::move(request));
-    if (checkStatus) checkResponseStatus(response);
-    return response;
+    return Response(std::move(session), std::move(connection), std::move(request));
 }
 
 void HttpConnection::sendRequest(HINTERNET request) {
@@ -146,6 +224,7 @@ void HttpConnection::sendRequest(HINTERNET request) {
     DWORD size = sizeof(status);
     if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         QRT_THROW_FROM_CONNECT(network_error("cannot get response status code", GetLastError()));
+    requireHttp1(request);
     if ((status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) && interactive)
         InternetErrorDlg(GetDesktopWindow(), request, ERROR_INTERNET_INCORRECT_PASSWORD, kDialogFlags, nullptr);
 }
@@ -227,6 +306,13 @@ size_t HttpConnection::Response::readContent(char* buffer, size_t size) {
     return read;
 }
 
+void HttpConnection::Response::checkComplete(unsigned long long received) const {
+    const int length = getIntHeaderValue(HTTP_QUERY_CONTENT_LENGTH);
+    if (length >= 0 && received < static_cast<unsigned long long>(length))
+        QRT_THROW(exception("Content ended after " + std::to_string(received) + " of " + std::to_string(length) +
+                            " bytes"));
+}
+
 void HttpConnection::Response::checkDeadline(unsigned long long start) const {
     if (GetTickCount64() - start > kBodyDeadlineMs)
         QRT_THROW(network_error("InternetReadFile failed", ERROR_INTERNET_TIMEOUT));
@@ -250,6 +336,7 @@ void HttpConnection::Response::saveToBuffer(std::vector<char>& buffer) {
         buffer.resize(grownBufferSize(received, buffer.size()));
         checkDeadline(start);
     }
+    checkComplete(received);
     buffer.resize(received);
 }
 
@@ -269,13 +356,16 @@ void HttpConnection::Response::saveToFile(const std::string& path) {
                                             TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!file) throw std::ios_base::failure("cannot open file: " + systemMessageText(GetLastError()));
             const unsigned long long start = GetTickCount64();
+            unsigned long long received = 0;
             std::vector<char> piece(kFilePieceSize);
             for (size_t read; (read = readContent(piece.data(), piece.size())) != 0;) {
                 DWORD written = 0;
                 if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(read), &written, nullptr) || written != read)
                     throw std::ios_base::failure("cannot write file: " + systemMessageText(GetLastError()));
+                received += read;
                 checkDeadline(start);
             }
+            checkComplete(received);
         }
         if (!MoveFileExW(tstrings::toUtf16(temporary).c_str(), tstrings::toUtf16(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING))

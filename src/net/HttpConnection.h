@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "net/ParsedUrl.h"
 #include "system/WinAutoHandle.h"
 
 // One HTTP or HTTPS request through WinINet. The caller states what the request may do (method,
-// agent, plain http, the system's dialogs) in the fields, then calls connect() and reads the
-// answer from the Response. Requests take the system's proxy settings, never touch the cache,
-// and every wait is bounded: a server that accepts and then says nothing ends the request with
-// a network_error after the limits below, and a body is read in full within kBodyDeadlineMs.
+// agent, plain http, the system's dialogs, redirects) in the fields, then calls connect() and
+// reads the answer from the Response. Requests take the system's proxy settings, never touch
+// the cache, and every wait is bounded: a server that accepts and then says nothing ends the
+// request with a network_error after the limits below, and a body is read in full within
+// kBodyDeadlineMs. Only an HTTP/1.x answer counts: bytes without a status line are an error,
+// not a body with status 200.
+//
+// The library never follows a redirect by itself: it would take the request, the body and the
+// credentials of the URL to a host nobody checked. connect() follows at most maxRedirects of
+// them, each one a new request that must pass the allowed-address rule (net/AllowedHost.h).
 class HttpConnection {
 public:
     enum Method { GET = 0, POST = 1, HEAD = 2 };
@@ -26,6 +33,8 @@ public:
     static constexpr unsigned long kBodyDeadlineMs = 60000;
     // The largest body saveToBuffer accepts.
     static constexpr size_t kMaxContentSize = 1048576;
+    // The most redirects a caller may let connect() follow.
+    static constexpr int kRedirectLimit = 3;
 
     class exception : public std::runtime_error {
     public:
@@ -81,7 +90,8 @@ public:
 
         // One read of up to `size` body bytes; 0 when the body has ended.
         size_t readContent(char* buffer, size_t size);
-        // The whole body, at most kMaxContentSize bytes.
+        // The whole body, at most kMaxContentSize bytes. A body that ends before its
+        // Content-Length is an error: the connection broke, the bytes are not the answer.
         void saveToBuffer(std::vector<char>& buffer);
         std::string contentAsText();
         // The buffer size after a read has left `received` bytes in a buffer of `size`: 16 KiB
@@ -93,6 +103,7 @@ public:
 
     private:
         void checkDeadline(unsigned long long start) const;
+        void checkComplete(unsigned long long received) const;
 
         // Members are destroyed bottom-up: the request closes first, the session last.
         AutoInternetHandle session_;
@@ -102,11 +113,13 @@ public:
 
     explicit HttpConnection(std::string url) : url(std::move(url)) {}
 
-    // The host that connect() would contact for `url`: the URL parser's host of an http or https
-    // URL. Throws as connect() does for a URL it cannot split or another scheme.
-    static std::string hostOf(const std::string& url);
+    // `url` as connect() splits it. Throws as connect() does for a URL it cannot split; any
+    // scheme other than http and https is kOther.
+    static ParsedUrl parseUrl(const std::string& url);
 
-    // Opens, sends and, with `checkStatus`, requires status 200.
+    // Opens, sends, follows up to maxRedirects redirects and, with `checkStatus`, requires
+    // status 200. A redirect it does not follow is logged with its status and Location; it is
+    // then the answer, which `checkStatus` refuses as an http_error.
     Response connect(bool checkStatus);
 
     std::string url;
@@ -116,8 +129,13 @@ public:
     Method method = GET;
     std::string userAgent = "quor_installer";
     std::string body;
+    // Redirects (301, 302, 303, 307, 308) that connect() may follow, at most kRedirectLimit. Each
+    // must lead to https (http only with allowHttp) on an allowed host, without credentials.
+    int maxRedirects = 0;
 
 private:
+    Response request(const std::string& address);
     void sendRequest(HINTERNET request);
     void checkResponseStatus(const Response& response) const;
+    bool redirectTarget(const std::string& from, const std::string& location, std::string& target) const;
 };

@@ -9,8 +9,13 @@
 
 bool NetUtils::isConnected() {
     DWORD flags = 0;
-    if (InternetGetConnectedState(&flags, 0) || (flags & INTERNET_CONNECTION_CONFIGURED)) return true;
-    return probe(QRT_CONNECTIVITY_PROBE_URL);
+    const bool connected = InternetGetConnectedState(&flags, 0) != FALSE;
+    return isConnected(connected, flags, QRT_CONNECTIVITY_PROBE_URL);
+}
+
+bool NetUtils::isConnected(bool systemConnected, unsigned long flags, const std::string& probeUrl) {
+    if (systemConnected || (flags & INTERNET_CONNECTION_CONFIGURED)) return true;
+    return probe(probeUrl);
 }
 
 bool NetUtils::probe(const std::string& url) {
@@ -18,6 +23,7 @@ bool NetUtils::probe(const std::string& url) {
         HttpConnection probe(url);
         probe.method = HttpConnection::HEAD;
         probe.allowHttp = true;
+        probe.maxRedirects = HttpConnection::kRedirectLimit;
         const int status = probe.connect(false).statusCode();
         return status == HTTP_STATUS_OK || status == HTTP_STATUS_PROXY_AUTH_REQ;
     } catch (const std::exception& error) {

@@ -14,6 +14,8 @@ std::string hexDigest(const std::vector<uint8_t>& bytes);
 bool getCheckSum(const std::string& fileName, std::string& digest);
 // True when the file's digest is exactly `expected` (same length, same lower-case digits).
 bool verifyCheckSum(const std::string& fileName, const std::string& expected);
+// The same check over bytes in memory; `name` (the file they are meant for) names them in the log.
+bool verifyCheckSumOfBytes(const std::vector<char>& bytes, const std::string& name, const std::string& expected);
 // The same check over the bytes read while the file is held open against writers; on success
 // `contents` holds exactly the bytes that were checked (at most `maxSize`, else false).
 bool verifyCheckSumAndRead(const std::string& fileName, const std::string& expected, std::vector<char>& contents,

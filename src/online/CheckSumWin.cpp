@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
+
 #include "base/Logger.h"
 #include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
@@ -108,6 +110,16 @@ bool getCheckSum(const std::string& fileName, std::string& digest) {
 bool verifyCheckSum(const std::string& fileName, const std::string& expected) {
     std::string digest;
     return getCheckSum(fileName, digest) && matches(fileName, expected, digest);
+}
+
+bool verifyCheckSumOfBytes(const std::vector<char>& bytes, const std::string& name, const std::string& expected) {
+    Sha256 hash;
+    std::string digest;
+    for (size_t at = 0; hash.ready() && at < bytes.size(); at += kBlockSize) {
+        const DWORD size = static_cast<DWORD>(std::min<size_t>(kBlockSize, bytes.size() - at));
+        if (!hash.add(bytes.data() + at, size)) return false;
+    }
+    return hash.ready() && hash.digest(digest) && matches(name, expected, digest);
 }
 
 bool verifyCheckSumAndRead(const std::string& fileName, const std::string& expected, std::vector<char>& contents,

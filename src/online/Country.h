@@ -4,8 +4,10 @@
 
 // The user's two-letter country for the metrics report (metricsRunValues().country): the update
 // policy's stored "Country", else the lookup service's `COUNTRY` header, which is then stored.
-// `interactive` allows the system's connection dialogs (never in a silent run). True when a
-// country was found; otherwise the country stays "YY". Never throws.
+// The lookup goes only to an allowed address without credentials and follows no redirect; only
+// two ASCII letters count as a country. `interactive` allows the system's connection dialogs
+// (never in a silent run). True when a country was found; otherwise the country stays "YY".
+// Never throws.
 bool GetCountry(const std::string& serverAddress, bool interactive);
 
 // The stored "Country" when it is one or two characters long.

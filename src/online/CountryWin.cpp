@@ -12,6 +12,15 @@ namespace {
 
 const size_t kCountryLength = 2;
 
+// The value goes into the machine's policy key and into the report as it is: two ASCII letters
+// and nothing else (no markup, no control characters, no bytes of another code page).
+bool isCountryCode(const std::string& value) {
+    if (value.size() != kCountryLength) return false;
+    for (char c : value)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
 std::string lookUpCountry(const std::string& serverAddress, bool interactive) {
     HttpConnection connection(serverAddress);
     connection.method = HttpConnection::HEAD;
@@ -37,7 +46,7 @@ bool GetCountry(const std::string& serverAddress, bool interactive) {
     if (ReadStoredCountry(country)) return true;
     try {
         const std::string value = lookUpCountry(serverAddress, interactive);
-        if (value.size() != kCountryLength) throw std::runtime_error("Invalid country value : '" + value + "'");
+        if (!isCountryCode(value)) throw std::runtime_error("Invalid country value : '" + value + "'");
         country = value;
         if (SetPolicyValue(value.c_str(), "Country")) QRT_LOG_INFO("Save Country Code " << value << " after GetCountry()");
         return true;

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "base/Logger.h"
 #include "version/ThisBuild.h"
+#include "locale/Locale.h"
 #include "locale/StringResource.h"
 #include "metrics/MetricsRunValues.h"
 #include "metrics/ProductValues.h"
@@ -23,6 +24,7 @@ SourceLocation stepLocation(unsigned line) { return SourceLocation{__FILE__, lin
 int fetchOptions(const std::string& address, const std::string& languageCode, OnlineOptions& options) {
     try {
         HttpConnection connection(address);
+        connection.maxRedirects = HttpConnection::kRedirectLimit;
         return readOnlineOptions(connection.connect(true).contentAsText(), languageCode, options);
     } catch (const std::exception& error) {
         logCaughtException(error, stepLocation(__LINE__));
@@ -32,16 +34,42 @@ int fetchOptions(const std::string& address, const std::string& languageCode, On
     return 0;
 }
 
-void fetchBanner(const std::string& address, const std::string& path) {
+// The banner's bytes, in memory and within the size of a banner: nothing reaches the disk
+// before its digest has been checked.
+bool fetchBanner(const std::string& address, std::vector<char>& bytes) {
     try {
         HttpConnection connection(address);
         connection.allowHttp = true;
-        connection.connect(true).saveToFile(path);
+        connection.maxRedirects = HttpConnection::kRedirectLimit;
+        connection.connect(true).saveToBuffer(bytes);
+        return true;
     } catch (const std::exception& error) {
         logCaughtException(error, stepLocation(__LINE__));
     } catch (...) {
         logUnknownException(stepLocation(__LINE__));
     }
+    return false;
+}
+
+std::string languageCodeOf(LANGID language) {
+    try {
+        return Locale::fromLangId(language).getShortName();
+    } catch (const std::exception& error) {
+        logCaughtException(error, stepLocation(__LINE__));
+    }
+    return Locale::english().getShortName();
+}
+
+// A downloaded banner that matches replaces the file; otherwise the file there (an earlier
+// download) is checked as it is, and deleted when it does not match.
+void fetchAndCheckBanner(const std::string& bannerBase, const std::string& languageCode, const std::string& path,
+                         const std::string& expectedDigest) {
+    std::vector<char> bytes;
+    if (!bannerBase.empty() &&
+        fetchBanner(bannerBase + "/" + kBannerName + "_" + languageCode + ".jpg", bytes) &&
+        VerifiedBanner::acceptDownload(bytes, path, expectedDigest))
+        return;
+    if (FileUtils::exists(path)) VerifiedBanner::checkAndKeep(path, expectedDigest);
 }
 
 }  // namespace
@@ -52,8 +80,9 @@ std::string OptionsDocumentAddress() {
     return std::string("https://") + QRT_UPDATE_HOST + "/update/1.8.0/" + ThisBuild::kFullVersion + ".xml";
 }
 
-int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, const std::string& languageCode,
+int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID language,
                               const std::string& bannerFolder, bool silent) {
+    const std::string languageCode = languageCodeOf(language);
     options.clear();
     metricsRunValues().metricsUrl.clear();
     VerifiedBanner::clear();
@@ -63,12 +92,9 @@ int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, const st
     metricsRunValues().metricsUrl = online.postStatus;
     if (result == 1 && !ReadStoredCountry(metricsRunValues().country)) GetCountry(online.countryLookup, !silent);
 
-    if (!bannerFolder.empty()) {
-        const std::string path = FileUtils::join(bannerFolder, std::string(kBannerName) + ".jpg");
-        if (!online.bannerBase.empty())
-            fetchBanner(online.bannerBase + "/" + kBannerName + "_" + languageCode + ".jpg", path);
-        if (FileUtils::exists(path))
-            VerifiedBanner::checkAndKeep(path, StringResource(IDS_BANNER_DIGEST, instance).string());
-    }
+    if (!bannerFolder.empty())
+        fetchAndCheckBanner(online.bannerBase, languageCode,
+                            FileUtils::join(bannerFolder, std::string(kBannerName) + ".jpg"),
+                            StringResource(IDS_BANNER_DIGEST, instance, language).string());
     return result;
 }

@@ -14,8 +14,9 @@ public:
     // The build's latest-version address (an https address; its host is a build setting).
     static std::string defaultUrl();
 
-    // GET with the user agent "QuorScrub", status 200 required, at most 1 MiB, body as text.
-    // Network and HTTP failures throw (HttpConnection's errors).
+    // GET with the user agent "QuorScrub", status 200 required, at most 1 MiB, body as text; up
+    // to three redirects, each to https on an allowed host. Network and HTTP failures throw
+    // (HttpConnection's errors).
     static std::string fetch(const std::string& url = defaultUrl());
 
     // Downloads and reads the family table, then applies its rule to the installed runtimes:

@@ -15,6 +15,7 @@ std::string LatestVersionData::fetch(const std::string& url) {
     connection.userAgent = "QuorScrub";
     connection.allowHttp = false;
     connection.interactive = false;
+    connection.maxRedirects = HttpConnection::kRedirectLimit;
     return connection.connect(true).contentAsText();
 }
 

@@ -21,8 +21,15 @@ struct ResponseRecord {
     void* entries;
 };
 
-HMODULE loadByFullPath(const std::string& path) {
-    return LoadLibraryExW(tstrings::toUtf16(path).c_str(), nullptr, kLibrarySearch);
+HMODULE loadByFullPath(const std::string& path, DeployLibLoader::LoadLibraryFunction load) {
+    const std::wstring widePath = tstrings::toUtf16(path);
+    HMODULE module = load(widePath.c_str(), nullptr, kLibrarySearch);
+    // A loader without the search flags rejects them (as for the system's own libraries).
+    if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
+        QRT_LOG_INFO("Loader without search flags: loading " << path << " with the altered search path");
+        module = load(widePath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+    return module;
 }
 
 }  // namespace
@@ -30,7 +37,7 @@ HMODULE loadByFullPath(const std::string& path) {
 const char* const DeployLibLoader::kRuntimeLibrary = "msvcr100.dll";
 const char* const DeployLibLoader::kDeployLibrary = "deploy.dll";
 
-DeployLibLoader::DeployLibLoader(const std::string& quorHome) {
+DeployLibLoader::DeployLibLoader(const std::string& quorHome, LoadLibraryFunction load) {
     if (quorHome.empty()) {
         QRT_LOG_ERROR("quorHome is empty. Fail to load deploy lib.");
         throw DeployLibLoaderError("quorHome is empty. Fail to load deploy lib");
@@ -40,9 +47,9 @@ DeployLibLoader::DeployLibLoader(const std::string& quorHome) {
     const std::string deployPath = quorHome + "\\bin\\" + kDeployLibrary;
     QRT_LOG_INFO("DeployLib path is " << deployPath);
     // The deployment library may need it; it may also be absent when the library needs none.
-    runtime_.reset(loadByFullPath(runtimePath));
+    runtime_.reset(loadByFullPath(runtimePath, load));
     if (!runtime_) QRT_LOG_INFO("C runtime library not loaded, error " << GetLastError());
-    deploy_.reset(loadByFullPath(deployPath));
+    deploy_.reset(loadByFullPath(deployPath, load));
     if (!deploy_) {
         QRT_LOG_ERROR("Failed to load Deploy library");
         throw DeployLibLoaderError("Failed to load Deploy library");

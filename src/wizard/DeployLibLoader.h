@@ -14,8 +14,11 @@
 //
 // The library and the C runtime library beside it are loaded by their full paths, and whatever
 // they import is taken from that folder or the system folder only: never from the installer's
-// folder or the current folder, where a download folder's other files lie. Each use loads,
-// asks and unloads at once; the loader is never kept across pages.
+// folder or the current folder, where a download folder's other files lie. A system whose loader
+// lacks the search flags (Windows 7 without its loader update, older systems) refuses them: the
+// library is then loaded, still by its full path, with the altered search path, which takes its
+// imports from its own folder first. Each use loads, asks and unloads at once; the loader is
+// never kept across pages.
 class DeployLibLoader {
 public:
     class DeployLibLoaderError : public std::exception {
@@ -27,10 +30,13 @@ public:
         std::string message_;
     };
 
+    // The system's LoadLibraryExW, or a stand-in that plays another system's loader.
+    typedef HMODULE(WINAPI* LoadLibraryFunction)(LPCWSTR path, HANDLE reserved, DWORD flags);
+
     // Loads "<quorHome>\bin\msvcr100.dll", then "<quorHome>\bin\deploy.dll", and finds its
     // export. Throws DeployLibLoaderError for an empty home, a library that cannot be loaded or
     // a missing export; what was loaded stays loaded until the object goes.
-    explicit DeployLibLoader(const std::string& quorHome);
+    explicit DeployLibLoader(const std::string& quorHome, LoadLibraryFunction load = LoadLibraryExW);
     ~DeployLibLoader();
     DeployLibLoader(const DeployLibLoader&) = delete;
     DeployLibLoader& operator=(const DeployLibLoader&) = delete;

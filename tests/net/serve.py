@@ -12,6 +12,11 @@ request is appended to --record as one JSON line (method, path, headers, body). 
   /status?code=N[&reason=T]    an empty answer with that status line
   /header?name=H&size=N        status 200 with header H of N characters
   /country?value=V             status 200 with the header COUNTRY: V
+  /redirect?to=URL[&code=N][&hops=K]
+                               status N (302 when not given) with Location: URL; with K > 1,
+                               Location is this route again (a relative address) with K - 1 hops
+  /short?size=N&length=M       Content-Length M, then only N bytes, then the connection closes
+  /endless                     a body without Content-Length that never ends
   /silent                      accepts and never answers
   /garbage                     bytes that are no HTTP answer, then the connection closes
   anything else                status 200, body "ok"
@@ -26,7 +31,7 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, urlencode, urlsplit
 
 PATTERN = bytes(range(32, 127))
 
@@ -90,6 +95,32 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, b"ok", headers=[(query["name"], "h" * int(query["size"]))])
         if url.path == "/country":
             return self.answer(200, b"", headers=[("COUNTRY", query.get("value", ""))])
+        if url.path == "/redirect":
+            hops = int(query.get("hops", "1"))
+            target = query.get("to", "")
+            if hops > 1:
+                again = dict(query, hops=str(hops - 1))
+                target = "/redirect?" + urlencode(again)
+            return self.answer(int(query.get("code", "302")), headers=[("Location", target)])
+        if url.path == "/short":
+            self.send_response(200)
+            self.send_header("Content-Length", query["length"])
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(pattern(int(query["size"])))
+            return
+        if url.path == "/endless":
+            self.send_response(200)
+            self.end_headers()
+            if self.command == "HEAD":
+                return
+            piece = pattern(65536)
+            try:
+                while True:
+                    self.wfile.write(piece)
+            except OSError:
+                pass  # the client went away
+            return
         if url.path == "/silent":
             time.sleep(3600)
             return

@@ -16,6 +16,22 @@ TEST(StringResource, ReadsStoredTextsAndFallsBackForMissingBlocks) {
     EXPECT_EQ(StringResource(9999, self()).wide(L"w"), L"w");
 }
 
+TEST(StringResource, ReadsTheNamedLanguageWhateverTheSystemPicks) {
+    const struct {
+        LANGID language;
+        const wchar_t* text;
+    } cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), L"Gespeicherter Text"},  // through the neutral table
+        {MAKELANGID(LANG_GERMAN, SUBLANG_NEUTRAL), L"Gespeicherter Text"},
+        {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL), L"traditional"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Stored text \u00fcber"},
+        {MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), L"Stored text \u00fcber"},  // none: the system's pick
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringResource(2042, self(), c.language).wide(L"x"), c.text) << c.language;
+    EXPECT_EQ(StringResource(2040, self(), MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL)).wide(L"x"), L"first");
+    EXPECT_EQ(StringResource(9999, self(), MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)).wide(L"w"), L"w");
+}
+
 TEST(Resource, FindsCustomResourcesAndNamesWhatIsMissing) {
     size_t size = 0;
     const void* data = Resource(7001, L"QRT_TEST_DATA", self()).getPtr(size);

@@ -124,21 +124,42 @@ TEST(InstallReport, ThirtyTwoBitRunsSendTheLatestKeyOrTheNewestOtherVersion) {
     }
 }
 
-TEST(InstallReport, PasswordDependsOnTheCollector) {
-    const std::string production = "https://metrics.quor.example";
+ParsedUrl parsed(ParsedUrl::Scheme scheme, const char* host, unsigned port, const char* user = "") {
+    ParsedUrl url;
+    url.scheme = scheme;
+    url.host = host;
+    url.port = port;
+    url.user = user;
+    return url;
+}
+
+TEST(InstallReport, PasswordDependsOnTheCollectorTheConnectionReaches) {
     const struct {
-        const char* url;
+        ParsedUrl url;
+        const char* productionHost;
         const char* password;
     } cases[] = {
-        {"https://metrics.quor.example/b/ss", "5a3f1c"},
-        {"https://metrics.quor.example:443/b/ss,kivdev", "5a3f1c"},
-        {"https://metrics.quor.example,kivdev", "5a3f1c"},
-        {"https://metrics.quor.example.other.quor.example/b/ss", "devreportcode"},
-        {"https://dev.quor.example/b/ss", "devreportcode"},
-        {"http://metrics.quor.example/b/ss", "plainreportkey"},
-        {"", "plainreportkey"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 443), "metrics.quor.example", "5a3f1c"},
+        {parsed(ParsedUrl::kHttps, "METRICS.Quor.Example", 443), "metrics.quor.example", "5a3f1c"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 443), "metrics.quor.example:443", "5a3f1c"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 8443), "metrics.quor.example", "devreportcode"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 47613), "metrics.quor.example:47613", "5a3f1c"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 443), "metrics.quor.example:47613", "devreportcode"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example.other.quor.example", 443), "metrics.quor.example",
+         "devreportcode"},
+        {parsed(ParsedUrl::kHttps, "dev.quor.example", 443), "metrics.quor.example", "devreportcode"},
+        // "https://metrics.quor.example:x@dev.quor.example/b" begins with the production address.
+        {parsed(ParsedUrl::kHttps, "dev.quor.example", 443, "metrics.quor.example"), "metrics.quor.example",
+         "devreportcode"},
+        {parsed(ParsedUrl::kHttp, "metrics.quor.example", 80), "metrics.quor.example", "plainreportkey"},
+        {parsed(ParsedUrl::kHttp, "metrics.quor.example", 443), "metrics.quor.example", "plainreportkey"},
+        {parsed(ParsedUrl::kOther, "", 0), "metrics.quor.example", "plainreportkey"},
+        {parsed(ParsedUrl::kHttps, "", 443), "", "devreportcode"},
+        {parsed(ParsedUrl::kHttps, "metrics.quor.example", 443), "metrics.quor.example:x", "devreportcode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(reportPassword(c.url, production, "5a3f1c"), c.password) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(reportPassword(c.url, c.productionHost, "5a3f1c"), c.password)
+            << c.url.scheme << " " << c.url.host << ":" << c.url.port << " " << c.productionHost;
 }
 
 TEST(InstallReport, VisitorIdIsHexWithADashInTheMiddle) {

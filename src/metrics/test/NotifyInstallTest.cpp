@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "config/InstallConfigData.h"
 #include "metrics/MetricsRunValues.h"
 #include "metrics/NotifyInstall.h"
@@ -196,6 +199,10 @@ TEST_F(NotifyInstallTest, OnlyAllowedHostsReceiveTheReport) {
         {"https://127.0.0.1:" + port + "#.localhost/", 1},
         {"https://localhost.127.0.0.1.nip.invalid:" + port + "/", 1},
         {"https://localhost@127.0.0.1:" + port + "/", 1},
+        // An allowed host, but the address would log on to it with a user name or password.
+        {"https://user@localhost:" + port + "/collect", 1},
+        {"https://user:secret@localhost:" + port + "/collect", 1},
+        {"https://localhost:" + port + ":x@localhost:" + port + "/collect", 1},
         {"ftp://localhost:" + port + "/", 1},
         // An allowed host over plain http passes the rule and is refused by the connection.
         {testservers::httpUrl("/collect"), 0},
@@ -226,9 +233,60 @@ TEST_F(NotifyInstallTest, ServerFailuresGiveZero) {
         metricsRunValues().metricsUrl = testservers::httpsUrl(path);
         EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0) << path;
     }
-    // The library reads bytes that are no HTTP answer as a bare body with status 200.
+    // Bytes that are no HTTP answer: the library would read them as a body with status 200.
     metricsRunValues().metricsUrl = testservers::httpsUrl("/garbage");
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 1);
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0);
+}
+
+// "/redirect" of the test servers, sending to `to` with this status.
+std::string redirectTo(const std::string& to, int code) {
+    std::string encoded;
+    for (unsigned char c : to) {
+        char hex[4];
+        snprintf(hex, sizeof(hex), "%%%02X", c);
+        encoded += isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return testservers::httpsUrl("/redirect?code=" + std::to_string(code) + "&to=" + encoded);
+}
+
+TEST_F(NotifyInstallTest, ARedirectedReportIsNotSent) {
+    load({"/s"});
+    const std::string port = testservers::environment("QRT_TEST_HTTPS_PORT");
+    const std::string elsewhere = "https://127.0.0.1:" + port + "/elsewhere";
+    for (const std::string& url : {redirectTo(elsewhere, 302), redirectTo(elsewhere, 307),
+                                   redirectTo(testservers::httpsUrl("/collect"), 302)}) {
+        testservers::clearRecordedRequests();
+        metricsRunValues().metricsUrl = url;
+        LogTail log;
+        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0) << url;
+        const auto requests = testservers::recordedRequests();
+        ASSERT_EQ(requests.size(), 1u) << url;  // the collector's own address only
+        EXPECT_EQ(requests[0].method, "POST");
+        EXPECT_NE(log.text().find("Redirect not followed: status "), std::string::npos) << url;
+        EXPECT_NE(log.text().find(", Location: "), std::string::npos) << url;
+    }
+}
+
+TEST_F(NotifyInstallTest, TheProductionPasswordGoesOnlyToTheProductionCollector) {
+    // The tests' build: the production collector is localhost on the tests' port.
+    const std::string production = QRT_METRICS_HOST;
+    const std::string port = production.substr(production.find(':') + 1);
+    const struct {
+        std::string url;
+        const char* password;
+    } cases[] = {
+        {"https://localhost:" + port + "/b/ss", QRT_METRICS_PASSWORD},
+        {"https://LocalHost:" + port + "/b/ss", QRT_METRICS_PASSWORD},
+        {"https://localhost:" + port + "?x", QRT_METRICS_PASSWORD},
+        {"https://localhost/b/ss", "devreportcode"},
+        {"https://localhost:1" + port + "/b/ss", "devreportcode"},
+        // The text begins with the production address; the connection goes to 127.0.0.1.
+        {"https://localhost:" + port + ":x@127.0.0.1:" + port + "/b", "devreportcode"},
+        {"https://localhost:" + port + "@127.0.0.1/b", "devreportcode"},
+        {"http://localhost:" + port + "/b/ss", "plainreportkey"},
+        {"http://localhost:" + port + "/b/ss?https://localhost:" + port, "plainreportkey"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReportPassword(c.url), c.password) << c.url;
 }
 
 }  // namespace

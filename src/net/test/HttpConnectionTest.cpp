@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "net/test/TestServers.h"
 #include "system/FileUtils.h"
 #include "system/SysInfo.h"
+#include "system/test/LogTail.h"
 
 namespace {
 
@@ -171,7 +173,123 @@ TEST_F(HttpConnectionTest, ClosedPortsAndGarbageEndTheRequest) {
     HttpConnection closed("http://localhost:1/");
     closed.allowHttp = true;
     EXPECT_NE(failureOf(closed).find("HttpSendRequest failed"), std::string::npos);
-    (void)failureOf(plain("/garbage"));  // whatever the library makes of it, it returns
+    // The library would read these bytes as a body with status 200.
+    for (const std::string& url : {httpUrl("/garbage"), httpsUrl("/garbage")}) {
+        HttpConnection garbage(url);
+        garbage.allowHttp = true;
+        const std::string failure = failureOf(garbage);
+        EXPECT_NE(failure.find("at HttpConnection::connect(): Not an HTTP/1.x answer"), std::string::npos)
+            << url << ": " << failure;
+        garbage.method = HttpConnection::HEAD;
+        EXPECT_THROW(garbage.connect(false), HttpConnection::exception) << url;
+    }
+}
+
+TEST_F(HttpConnectionTest, ABodyShorterThanItsLengthIsAFailure) {
+    const std::string failure = failureOf(plain("/short?size=1000&length=5000"));
+    EXPECT_TRUE(endsWith(failure, "Content ended after 1000 of 5000 bytes")) << failure;
+    EXPECT_EQ(failureOf(plain("/short?size=0&length=10")).find("Content ended after 0 of 10 bytes") != std::string::npos,
+              true);
+    EXPECT_EQ(failureOf(plain("/short?size=5000&length=5000")), "");
+}
+
+TEST_F(HttpConnectionTest, AnEndlessBodyStopsAtTheLimit) {
+    const std::string failure = failureOf(plain("/endless"));
+    EXPECT_TRUE(endsWith(failure, "Content size exceeds maximum size (1 MB), size is unknown")) << failure;
+}
+
+// The address of the servers' redirect route that sends to `to`.
+std::string percentEncoded(const std::string& text) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kDigits[c >> 4];
+            encoded += kDigits[c & 15];
+        }
+    }
+    return encoded;
+}
+
+std::string redirect(const std::string& to, int code = 302, int hops = 1) {
+    return httpsUrl("/redirect?code=" + std::to_string(code) + "&hops=" + std::to_string(hops) +
+                    "&to=" + percentEncoded(to));
+}
+
+std::vector<std::string> recordedPaths() {
+    std::vector<std::string> paths;
+    for (const auto& request : testservers::recordedRequests()) paths.push_back(request.path);
+    return paths;
+}
+
+TEST_F(HttpConnectionTest, RedirectsAreFollowedOnlyAsFarAsAllowed) {
+    const std::string port = testservers::environment("QRT_TEST_HTTPS_PORT");
+    const std::string target = httpsUrl("/body?size=7");
+    const struct {
+        std::string url;
+        int maxRedirects;
+        bool allowHttp;
+        const char* failure;  // "" when the body of /body?size=7 arrives
+        size_t requests;
+    } cases[] = {
+        {redirect(target), 0, false, "Http error, status: 302", 1},
+        {redirect(target, 307), 0, false, "Http error, status: 307", 1},
+        {redirect(target), 3, false, "", 2},
+        {redirect(target, 301), 1, false, "", 2},
+        {redirect(target, 303), 1, false, "", 2},
+        {redirect(target, 307), 1, false, "", 2},
+        {redirect(target, 308), 1, false, "", 2},
+        {redirect(target, 302, 3), 3, false, "", 4},  // the first two send to relative addresses
+        {redirect(target, 302, 4), 3, false, "Http error, status: 302", 4},
+        {redirect(target, 302, 2), 1, false, "Http error, status: 302", 2},
+        {redirect(target, 302, 2), 5, false, "", 3},
+        // Plain http only where the request allows it.
+        {redirect(httpUrl("/body?size=7")), 3, false, "Http error, status: 302", 1},
+        {redirect(httpUrl("/body?size=7")), 3, true, "", 2},
+        // Only allowed hosts, and no credentials for them.
+        {redirect("https://127.0.0.1:" + port + "/body?size=7"), 3, false, "Http error, status: 302", 1},
+        {redirect("https://user:secret@localhost:" + port + "/body?size=7"), 3, false, "Http error, status: 302", 1},
+        {redirect("ftp://localhost/body"), 3, true, "Http error, status: 302", 1},
+        {redirect(""), 3, false, "Http error, status: 302", 1},
+    };
+    for (const auto& c : cases) {
+        testservers::clearRecordedRequests();
+        HttpConnection connection(c.url);
+        connection.maxRedirects = c.maxRedirects;
+        connection.allowHttp = c.allowHttp;
+        std::string failure, body;
+        try {
+            body = connection.connect(true).contentAsText();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        if (*c.failure) {
+            EXPECT_TRUE(endsWith(failure, c.failure)) << c.url << ": " << failure;
+        } else {
+            EXPECT_EQ(failure, "") << c.url;
+            EXPECT_EQ(body, " !\"#$%&") << c.url;
+        }
+        EXPECT_EQ(recordedPaths().size(), c.requests) << c.url;
+    }
+}
+
+TEST_F(HttpConnectionTest, ARedirectNotFollowedIsLoggedWithItsLocation) {
+    const std::string elsewhere = "https://127.0.0.1:" + testservers::environment("QRT_TEST_HTTPS_PORT") + "/collect";
+    HttpConnection post(redirect(elsewhere, 307));
+    post.method = HttpConnection::POST;
+    post.body = "<request>secret</request>";
+    LogTail log;
+    EXPECT_NE(failureOf(post).find("Http error, status: 307"), std::string::npos);
+    EXPECT_NE(log.text().find("Redirect not followed: status 307, Location: " + elsewhere), std::string::npos)
+        << log.text();
+    EXPECT_EQ(recordedPaths().size(), 1u);
+
+    // Without the status check the redirect itself is the answer.
+    HttpConnection unchecked(redirect(elsewhere));
+    EXPECT_EQ(unchecked.connect(false).statusCode(), 302);
 }
 
 class SaveToFileTest : public HttpConnectionTest {
@@ -225,7 +343,35 @@ TEST_F(HttpConnectionTest, ProbeCountsSuccessAndProxyAuthenticationAsConnected) 
     EXPECT_TRUE(NetUtils::probe(httpUrl("/status?code=407")));
     EXPECT_FALSE(NetUtils::probe(httpUrl("/status?code=404")));
     EXPECT_FALSE(NetUtils::probe("http://localhost:1/"));
-    EXPECT_TRUE(NetUtils::isConnected());  // Wine reports a connection
+    // A web site's root that sends to its https address.
+    EXPECT_TRUE(NetUtils::probe(redirect(httpsUrl("/status?code=200"), 301)));
+}
+
+TEST_F(HttpConnectionTest, TheProbeDecidesOnlyWhenTheSystemSaysNotConnected) {
+    const unsigned long kConfigured = 0x40;
+    const struct {
+        bool systemConnected;
+        unsigned long flags;
+        std::string probeUrl;
+        bool connected;
+        bool probed;
+    } cases[] = {
+        {true, 0, httpUrl("/status?code=404"), true, false},
+        {false, kConfigured, httpUrl("/status?code=404"), true, false},
+        {false, 0, httpUrl("/status?code=200"), true, true},
+        {false, 0, httpUrl("/status?code=407"), true, true},
+        {false, 0, httpUrl("/status?code=404"), false, true},
+        {false, 0x1 | 0x4, httpUrl("/status?code=404"), false, true},  // modem and proxy flags alone
+    };
+    for (const auto& c : cases) {
+        testservers::clearRecordedRequests();
+        EXPECT_EQ(NetUtils::isConnected(c.systemConnected, c.flags, c.probeUrl), c.connected) << c.probeUrl;
+        const auto requests = testservers::recordedRequests();
+        EXPECT_EQ(requests.size(), c.probed ? 1u : 0u) << c.probeUrl << " " << c.flags;
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].method, "HEAD");
+        }
+    }
 }
 
 }  // namespace

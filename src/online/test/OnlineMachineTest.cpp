@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "metrics/MetricsRunValues.h"
 #include "metrics/ProductValues.h"
@@ -16,8 +21,32 @@
 #include "registry/RegKey.h"
 #include "system/FileUtils.h"
 #include "system/SysInfo.h"
+#include "system/test/LogTail.h"
 
 namespace {
+
+const LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+const LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+
+std::string percentEncoded(const std::string& text) {
+    std::string encoded;
+    for (unsigned char c : text) {
+        char hex[4];
+        std::snprintf(hex, sizeof(hex), "%%%02X", c);
+        encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return encoded;
+}
+
+// The servers' redirect route: `hops` redirects, the last one to `to`.
+std::string redirectTo(const std::string& to, int hops = 1, const std::string& server = "https") {
+    const std::string path = "/redirect?hops=" + std::to_string(hops) + "&to=" + percentEncoded(to);
+    return server == "https" ? testservers::httpsUrl(path) : testservers::httpUrl(path);
+}
+
+std::string otherHost(const std::string& path) {
+    return "https://127.0.0.1:" + testservers::environment("QRT_TEST_HTTPS_PORT") + path;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -52,16 +81,32 @@ protected:
         else RegDeleteValueW(key.handle(), L"InstallerXmlURL");
     }
     // An options document whose banner and country lookup point at the test servers.
-    static std::string options(const std::string& postStatus, const char* language = "en") {
+    static std::string options(const std::string& postStatus, const char* language = "en",
+                               const std::string& bannerBase = testservers::httpUrl("/files")) {
+        std::string escapedBase;
+        for (char c : bannerBase) escapedBase += c == '&' ? std::string("&amp;") : std::string(1, c);
         return "<quor-update><information version=\"1.0\" xml:lang=\"" + std::string(language) + "\">" +
                "<post-status>" + postStatus + "</post-status>" +
                "<cntry-lookup>" + testservers::httpUrl("/country?value=CH") + "</cntry-lookup>" +
-               "<msi-url>" + testservers::httpUrl("/files") + "</msi-url></information></quor-update>";
+               "<msi-url>" + escapedBase + "</msi-url></information></quor-update>";
     }
-    int fetch(const char* language = "en") {
+    int fetch(LANGID language = kEnglish) {
         std::string ignored;
         return GetOptionsFromXmlIfOnline(ignored, GetModuleHandleW(nullptr), language, folder, true);
     }
+    // The files of the banner's folder (a temporary file left behind would show here).
+    std::vector<std::string> folderFiles() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (std::string(data.cFileName) != "." && std::string(data.cFileName) != "..") names.push_back(data.cFileName);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        return names;
+    }
+    static std::string picture() { return readFile(testservers::windowsPath(QRT_BANNER_FILE)); }
 
     std::string folder, banner;
 };
@@ -103,10 +148,14 @@ TEST_F(OnlineTest, AStoredCountryMakesNoRequest) {
 
 TEST_F(OnlineTest, TheLookupStoresTwoLettersOnly) {
     const struct {
-        const char* value;
+        const char* value;  // as the query of the servers' route
         bool found;
         const char* country;
-    } cases[] = {{"DE", true, "DE"}, {"DEU", false, "YY"}, {"", false, "YY"}, {"D", false, "YY"}};
+    } cases[] = {
+        {"DE", true, "DE"}, {"de", true, "de"}, {"DEU", false, "YY"}, {"", false, "YY"}, {"D", false, "YY"},
+        {"D1", false, "YY"}, {"%3Cb", false, "YY"}, {"%22%3E", false, "YY"}, {"%C3%A9e", false, "YY"},
+        {"%7FA", false, "YY"}, {"A%3B", false, "YY"},
+    };
     for (const auto& c : cases) {
         SetPolicyValue(nullptr, "Country");
         testservers::clearRecordedRequests();
@@ -115,7 +164,7 @@ TEST_F(OnlineTest, TheLookupStoresTwoLettersOnly) {
         std::string stored;
         EXPECT_EQ(GetPolicyValue("Country", stored), c.found) << c.value;
         if (c.found) {
-            EXPECT_EQ(stored, c.value);
+            EXPECT_EQ(stored, c.country);
         }
         const auto requests = testservers::recordedRequests();
         ASSERT_EQ(requests.size(), 1u);
@@ -134,6 +183,31 @@ TEST_F(OnlineTest, OtherHostsAreNotAsked) {
     EXPECT_TRUE(testservers::recordedRequests().empty());
 }
 
+TEST_F(OnlineTest, TheLookupFollowsNoRedirectAndSendsNoCredentials) {
+    const std::string port = testservers::environment("QRT_TEST_HTTP_PORT");
+    const struct {
+        std::string url;
+        size_t requests;
+    } cases[] = {
+        {redirectTo(otherHost("/country?value=DE"), 1, "http"), 1},
+        {redirectTo(testservers::httpUrl("/country?value=DE"), 1, "http"), 1},  // even to an allowed host
+        {"http://user:secret@localhost:" + port + "/country?value=DE", 0},
+        {"http://localhost:" + port + ":x@localhost:" + port + "/country?value=DE", 0},
+    };
+    for (const auto& c : cases) {
+        testservers::clearRecordedRequests();
+        LogTail log;
+        EXPECT_FALSE(GetCountry(c.url, false)) << c.url;
+        EXPECT_EQ(metricsRunValues().country, "YY") << c.url;
+        std::string stored;
+        EXPECT_FALSE(GetPolicyValue("Country", stored)) << c.url << " stored " << stored;
+        EXPECT_EQ(testservers::recordedRequests().size(), c.requests) << c.url;
+        if (c.requests) {
+            EXPECT_NE(log.text().find("Redirect not followed: status 302, Location: "), std::string::npos) << c.url;
+        }
+    }
+}
+
 TEST_F(OnlineTest, OfflineNothingIsFetchedOrWritten) {
     setOptionsAddress("https://localhost:1/update.xml");
     EXPECT_EQ(fetch(), 0);
@@ -143,15 +217,83 @@ TEST_F(OnlineTest, OfflineNothingIsFetchedOrWritten) {
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
 
+// Takes one connection on 127.0.0.1:port and keeps its first bytes; waits at most a minute for it.
+// It stops listening once the connection has come: a client that tries again is refused at once
+// (a second connection left in the queue, never answered, would hold the client's handshake).
+class OneConnection {
+public:
+    explicit OneConnection(unsigned short port) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        BOOL exclusive = TRUE;
+        setsockopt(listener_, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     listen(listener_, 1) == 0;
+        if (listening_) thread_ = std::thread([this] { receive(); });
+    }
+    ~OneConnection() {
+        if (thread_.joinable()) thread_.join();
+        if (listener_ != INVALID_SOCKET) closesocket(listener_);
+        WSACleanup();
+    }
+    bool listening() const { return listening_; }
+    // The first bytes of the connection, once it has come (or the wait has ended).
+    std::string received() {
+        if (thread_.joinable()) thread_.join();
+        return received_;
+    }
+
+private:
+    static bool readable(SOCKET socket) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(socket, &set);
+        timeval guard = {60, 0};
+        return select(0, &set, nullptr, nullptr, &guard) == 1;
+    }
+    void receive() {
+        if (!readable(listener_)) return;
+        SOCKET client = accept(listener_, nullptr, nullptr);
+        closesocket(listener_);
+        listener_ = INVALID_SOCKET;
+        if (client == INVALID_SOCKET) return;
+        char buffer[4096];
+        int length = 0;
+        if (readable(client)) length = recv(client, buffer, sizeof(buffer), 0);
+        if (length > 0) received_.assign(buffer, static_cast<size_t>(length));
+        closesocket(client);
+    }
+
+    SOCKET listener_ = INVALID_SOCKET;
+    bool listening_ = false;
+    std::thread thread_;
+    std::string received_;
+};
+
 TEST_F(OnlineTest, TheBuiltInAddressIsTheTestPortOnLocalhost) {
-    setOptionsAddress(nullptr);
-    EXPECT_EQ(OptionsDocumentAddress().find("https://localhost:"), 0u);
-    EXPECT_NE(OptionsDocumentAddress().find("/update/1.8.0/1.8.0_51-b16.xml"), std::string::npos);
+    // The tests' build must never reach the product's servers: without an address of its own
+    // (value missing or empty), the run opens https to localhost on the tests' port.
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        setOptionsAddress(value);
+        OneConnection server(QRT_TEST_PORT);
+        ASSERT_TRUE(server.listening()) << "port " << QRT_TEST_PORT << " is taken";
+        EXPECT_EQ(fetch(), 0);
+        const std::string hello = server.received();
+        ASSERT_GE(hello.size(), 3u) << (value ? "empty value" : "no value");
+        EXPECT_EQ(hello[0], '\x16');  // a TLS handshake
+        EXPECT_EQ(hello[1], '\x03');
+        EXPECT_NE(hello.find("localhost"), std::string::npos);  // the server name it asks for
+    }
 }
 
 TEST_F(OnlineTest, OptionsSetTheCollectorCountryAndAMatchingBanner) {
     testservers::serveFile("options.xml", options(testservers::httpsUrl("/collect")));
-    const std::string picture = readFile(testservers::windowsPath(QRT_BANNER_FILE));
+    const std::string picture = OnlineTest::picture();
     ASSERT_FALSE(picture.empty());
     testservers::serveFile("QuorReachBanner_en.jpg", picture);
     setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
@@ -174,16 +316,64 @@ TEST_F(OnlineTest, ABannerThatDoesNotMatchIsDeleted) {
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
 
-TEST_F(OnlineTest, TheUsersLanguageNamesTheBanner) {
+TEST_F(OnlineTest, TheChosenLanguageNamesTheBannerAndItsDigest) {
+    // The thread's language is English; the run chose German, whose digest differs.
     testservers::serveFile("options.xml", options(testservers::httpsUrl("/collect"), "de"));
-    testservers::serveFile("QuorReachBanner_de.jpg", readFile(testservers::windowsPath(QRT_BANNER_FILE)));
+    testservers::serveFile("QuorReachBanner_de.jpg", QRT_TEST_GERMAN_BANNER);
+    testservers::serveFile("QuorReachBanner_en.jpg", picture());
     setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
-    EXPECT_EQ(fetch("de"), 1);
-    EXPECT_FALSE(VerifiedBanner::bytes().empty());
+    EXPECT_EQ(fetch(kGerman), 1);
+    EXPECT_EQ(std::string(VerifiedBanner::bytes().begin(), VerifiedBanner::bytes().end()), QRT_TEST_GERMAN_BANNER);
+    EXPECT_EQ(readFile(banner), QRT_TEST_GERMAN_BANNER);
     bool asked = false;
     for (const auto& request : testservers::recordedRequests())
         asked = asked || request.path == "/files/QuorReachBanner_de.jpg";
     EXPECT_TRUE(asked);
+}
+
+TEST_F(OnlineTest, TheDocumentAndTheBannerFollowRedirectsToAllowedHosts) {
+    // The banner over plain http, sent on to https; the document through two redirects.
+    testservers::serveFile("options.xml", options(testservers::httpsUrl("/collect"), "en",
+                                                  redirectTo(testservers::httpsUrl("/files"), 1, "http")));
+    testservers::serveFile("QuorReachBanner_en.jpg", picture());
+    setOptionsAddress(redirectTo(testservers::httpsUrl("/files/options.xml"), 2).c_str());
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(metricsRunValues().metricsUrl, testservers::httpsUrl("/collect"));
+    EXPECT_EQ(std::string(VerifiedBanner::bytes().begin(), VerifiedBanner::bytes().end()), picture());
+
+    // Another host, or a fourth redirect: not followed.
+    for (const std::string& address : {redirectTo(otherHost("/files/options.xml")),
+                                       redirectTo(testservers::httpsUrl("/files/options.xml"), 4)}) {
+        metricsRunValues() = MetricsRunValues();
+        testservers::clearRecordedRequests();
+        setOptionsAddress(address.c_str());
+        EXPECT_EQ(fetch(), 0) << address;
+        EXPECT_EQ(metricsRunValues().metricsUrl, "") << address;
+        for (const auto& request : testservers::recordedRequests()) EXPECT_NE(request.path, "/files/options.xml");
+    }
+}
+
+TEST_F(OnlineTest, AnEndlessBannerStopsAtTheLimitAndWritesNothing) {
+    testservers::serveFile("options.xml", options("0", "en", testservers::httpUrl("/endless?")));
+    setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
+    LogTail log;
+    EXPECT_EQ(fetch(), 0);
+    EXPECT_NE(log.text().find("Content size exceeds maximum size (1 MB), size is unknown"), std::string::npos)
+        << log.text();
+    EXPECT_EQ(folderFiles(), std::vector<std::string>());
+    EXPECT_TRUE(VerifiedBanner::bytes().empty());
+}
+
+TEST_F(OnlineTest, ABannerThatDoesNotMatchIsNeverWritten) {
+    // An earlier run's banner, checked then and now: a download that does not match leaves it.
+    writeFile(banner, picture());
+    testservers::serveFile("options.xml", options("0"));
+    testservers::serveFile("QuorReachBanner_en.jpg", "not the banner");
+    setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
+    EXPECT_EQ(fetch(), 0);
+    EXPECT_EQ(readFile(banner), picture());
+    EXPECT_EQ(std::string(VerifiedBanner::bytes().begin(), VerifiedBanner::bytes().end()), picture());
+    EXPECT_EQ(folderFiles(), std::vector<std::string>{"QuorReachBanner.jpg"});
 }
 
 }  // namespace

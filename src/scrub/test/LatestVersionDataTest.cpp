@@ -57,6 +57,23 @@ TEST_F(LatestVersion, FetchesWithItsOwnAgentOverHttpsOnly) {
     EXPECT_NE(LatestVersionData::defaultUrl().find("/applet/quorLatestVersion.xml"), std::string::npos);
 }
 
+TEST_F(LatestVersion, FollowsUpToThreeRedirectsToAllowedHttpsAddresses) {
+    testservers::serveFile("quorLatestVersion.xml", kDocument);
+    const std::string port = testservers::environment("QRT_TEST_HTTPS_PORT");
+    const std::string document = "%2Ffiles%2FquorLatestVersion.xml";
+    const std::string redirected = "/redirect?code=301&to=" + document;
+    EXPECT_EQ(LatestVersionData::fetch(testservers::httpsUrl(redirected + "&hops=3")), kDocument);
+    EXPECT_THROW(LatestVersionData::fetch(testservers::httpsUrl(redirected + "&hops=4")), HttpConnection::http_error);
+    // Elsewhere, or plain http: not followed.
+    EXPECT_THROW(LatestVersionData::fetch(testservers::httpsUrl("/redirect?to=https%3A%2F%2F127.0.0.1%3A" + port +
+                                                                document)),
+                 HttpConnection::http_error);
+    EXPECT_THROW(LatestVersionData::fetch(testservers::httpsUrl(
+                     "/redirect?to=" + std::string("http%3A%2F%2Flocalhost%3A") +
+                     testservers::environment("QRT_TEST_HTTP_PORT") + document)),
+                 HttpConnection::http_error);
+}
+
 TEST_F(LatestVersion, FindsTheInstalledRuntimesThatAreOutOfDate) {
     registerRuntime(RegKey::hklm64(), "1.7.0_45");
     registerRuntime(RegKey::hklm32(), "1.8.0_51");

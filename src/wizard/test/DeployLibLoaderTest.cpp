@@ -115,6 +115,63 @@ TEST_F(DeployLibLoaderTest, AnswersOfTheWrappers) {
     EXPECT_FALSE(loader.doClearUserPreviousDecisions());
 }
 
+// A system's loader as the stand-in plays it: each call recorded, the search flags refused with
+// ERROR_INVALID_PARAMETER (a loader without them) or, for the "missing" system, every call failing.
+struct LoaderCall {
+    std::wstring path;
+    DWORD flags;
+};
+std::vector<LoaderCall> loaderCalls;
+const DWORD kSearchFlags = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+
+HMODULE WINAPI loaderWithoutSearchFlags(LPCWSTR path, HANDLE reserved, DWORD flags) {
+    loaderCalls.push_back({path, flags});
+    if (flags & kSearchFlags) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadLibraryExW(path, reserved, flags);
+}
+
+HMODULE WINAPI loaderFindingNothing(LPCWSTR path, HANDLE, DWORD flags) {
+    loaderCalls.push_back({path, flags});
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+TEST_F(DeployLibLoaderTest, ALoaderWithoutSearchFlagsStillLoadsByFullPath) {
+    SetEnvironmentVariableW(L"QRT_DEPLOY_ANSWERS", L"0,1,1,0");
+    loaderCalls.clear();
+    {
+        DeployLibLoader loader(home(), loaderWithoutSearchFlags);
+        EXPECT_TRUE(loader.isQuorPluginDisabled());
+        EXPECT_TRUE(loader.isPreviousSecurityDecisionsExist());
+    }
+    const std::wstring bin = home_ + L"\\bin\\";
+    ASSERT_EQ(loaderCalls.size(), 4u);
+    const LoaderCall expected[] = {{bin + L"msvcr100.dll", kSearchFlags},
+                                   {bin + L"msvcr100.dll", LOAD_WITH_ALTERED_SEARCH_PATH},
+                                   {bin + L"deploy.dll", kSearchFlags},
+                                   {bin + L"deploy.dll", LOAD_WITH_ALTERED_SEARCH_PATH}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(loaderCalls[i].path, expected[i].path) << i;
+        EXPECT_EQ(loaderCalls[i].flags, expected[i].flags) << i;
+    }
+    EXPECT_EQ(records().front(), "load msvcr100.dll");
+
+    // Any other failure is the library's own: no second try.
+    loaderCalls.clear();
+    try {
+        DeployLibLoader loader(home(), loaderFindingNothing);
+        ADD_FAILURE() << "no error";
+    } catch (const DeployLibLoader::DeployLibLoaderError& error) {
+        EXPECT_STREQ(error.what(), "Failed to load Deploy library");
+    }
+    ASSERT_EQ(loaderCalls.size(), 2u);
+    EXPECT_EQ(loaderCalls[1].path, bin + L"deploy.dll");
+    EXPECT_EQ(loaderCalls[1].flags, kSearchFlags);
+}
+
 TEST_F(DeployLibLoaderTest, LoadingErrors) {
     struct Case {
         std::string home;

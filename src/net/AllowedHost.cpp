@@ -1,18 +1,18 @@
-#include "metrics/MetricsUrlRule.h"
+#include "net/AllowedHost.h"
 
 #include <cctype>
 
 #include "BuildSettings.h"
 #include "base/Tstrings.h"
 
-std::vector<std::string> allowedMetricsDomains() {
+std::vector<std::string> allowedHostDomains() {
     std::vector<std::string> domains;
     for (const std::string& domain : tstrings::split(";", QRT_METRICS_DOMAINS))
         if (!domain.empty()) domains.push_back(tstrings::toLower(domain));
     return domains;
 }
 
-bool isAllowedMetricsHost(const std::string& host, const std::vector<std::string>& domains) {
+bool isAllowedHost(const std::string& host, const std::vector<std::string>& domains) {
     if (host.empty()) return false;
     for (char c : host)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
@@ -25,4 +25,9 @@ bool isAllowedMetricsHost(const std::string& host, const std::vector<std::string
             return true;
     }
     return false;
+}
+
+bool isAllowedAddress(const ParsedUrl& url, bool allowHttp, const std::vector<std::string>& domains) {
+    const bool schemeAllowed = url.scheme == ParsedUrl::kHttps || (allowHttp && url.scheme == ParsedUrl::kHttp);
+    return schemeAllowed && !url.hasCredentials() && isAllowedHost(url.host, domains);
 }
