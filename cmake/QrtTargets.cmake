@@ -46,7 +46,7 @@ set(QRT_DELAY_LOADED_LIBRARIES msi version wininet crypt32 gdiplus urlmon)
 # undefined reference to it: add the function to its list.
 set(QRT_DELAY_LOADED_FUNCTIONS_msi MsiEnableLogW MsiInstallProductW MsiSetExternalUIW MsiSetInternalUI)
 set(QRT_DELAY_LOADED_FUNCTIONS_version GetFileVersionInfoSizeW GetFileVersionInfoW VerQueryValueW)
-set(QRT_DELAY_LOADED_FUNCTIONS_wininet HttpOpenRequestW HttpQueryInfoA HttpQueryInfoW HttpSendRequestW
+set(QRT_DELAY_LOADED_FUNCTIONS_wininet HttpOpenRequestW HttpQueryInfoA HttpQueryInfoW HttpSendRequestW InternetCombineUrlW
     InternetCloseHandle InternetConnectW InternetCrackUrlW InternetErrorDlg InternetGetConnectedState
     InternetOpenW InternetReadFile InternetSetOptionW)
 set(QRT_DELAY_LOADED_FUNCTIONS_crypt32 CryptBinaryToStringA CryptProtectData CryptStringToBinaryA CryptUnprotectData)
