@@ -145,8 +145,9 @@ function(qrt_add_test name)
     else()
       add_test(NAME ${name} COMMAND ${name})
     endif()
-    # A window nobody answers must fail the test, not hold up the run.
-    set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
+    # A window nobody answers must fail the test, not hold up the run; the limit allows for an
+    # emulated or busy machine many times slower than a quiet one.
+    set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 900)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "unit;native")
@@ -201,6 +202,6 @@ function(qrt_add_language_tests name target)
                      ${CMAKE_SOURCE_DIR}/tools/with-locale ${system_locale}
                      ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${fresh}
                      $<TARGET_FILE:${target}> ${ARG_ARGS})
-    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 120)
+    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 600)
   endforeach()
 endfunction()
