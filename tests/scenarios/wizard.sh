@@ -19,9 +19,9 @@ install_status() { reg_query 64 "$product_key" InstallStatus | sed -n 's/.*REG_S
 checked() { ui check "$1" 1025 | sed -n 's/^checked: //p'; }
 box_is() { test "$(checked "$1")" = "$2"; }
 bar_position() { ui pos "$progress_page" 4005 | sed -n 's/^position: //p'; }
-# The page is still up once the question is gone and the page's thread has gone on from the
-# answer (the driver waits for that before it looks).
-still_there() { ui gone "$question" >/dev/null && ui wait "$1" 0 >/dev/null; }
+# The page is up again once the question is gone and the page's thread has gone on from the
+# answer (the driver waits for that before it reads the page).
+still_there() { ui gone "$question" >/dev/null && ui wait "$1" >/dev/null; }
 # page_shows CAPTION LINE: whether the page's texts have that line.
 page_shows() { grep -qxF "$2" <<<"$(ui wait "$1")"; }
 bar_at_least() { [ "$(bar_position)" -ge "$1" ] 2>/dev/null; }
