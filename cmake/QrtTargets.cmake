@@ -179,12 +179,12 @@ function(qrt_add_test name)
     else()
       add_test(NAME ${name} COMMAND ${name})
     endif()
-    # A window nobody answers must fail the test, not hold up the run; the 32-bit build's
-    # emulated code is several times slower.
+    # A window nobody answers must fail the test, not hold up the run; the limit allows for a
+    # busy machine many times slower than a quiet one, and for the 32-bit build's emulated code.
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       set_tests_properties(${name} PROPERTIES LABELS "unit;wine;x86" TIMEOUT 1200)
     else()
-      set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 300)
+      set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 900)
     endif()
   else()
     add_test(NAME ${name} COMMAND ${name})
@@ -240,7 +240,7 @@ function(qrt_add_language_tests name target)
                      ${CMAKE_SOURCE_DIR}/tools/with-locale ${system_locale}
                      ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${fresh}
                      $<TARGET_FILE:${target}> ${ARG_ARGS})
-    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 120)
+    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 600)
   endforeach()
 endfunction()
 

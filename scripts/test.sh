@@ -20,6 +20,8 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
+  # Ready once its socket is there; the limit only guards against a server that never starts.
+  for _ in $(seq 600); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
   trap 'kill $xvfb_pid 2>/dev/null; stop_wine' EXIT
 else
   trap stop_wine EXIT
@@ -60,7 +62,7 @@ if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); f
 # size too.
 if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
 if ! build x86-release --target qrtoffline; then failed=$((failed + 1)); fi
-if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 600; fi
+if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 1800; fi
 # The 32-bit tier: the installer we ship, built with the tests' addresses, runs its scenarios
 # and its unit tests in the 32-bit Wine root (emulated, so slower).
 if build x86; then

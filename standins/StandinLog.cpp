@@ -32,8 +32,10 @@ int RecordInvocation() {
     const std::wstring base = SideFileStem();
     if (base.empty()) return 1;
 
-    const int sleepMilliseconds = ReadNumber(base + L".sleep", 0);
-    if (sleepMilliseconds > 0) Sleep(static_cast<DWORD>(sleepMilliseconds));
+    // Ten minutes at most, so that a test that failed before it let go leaves no program behind.
+    const std::wstring hold = base + L".hold";
+    for (int waited = 0; waited < 600000 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 10)
+        Sleep(10);
 
     if (FILE* calls = _wfopen((base + L".calls").c_str(), L"ab")) {
         const wchar_t* commandLine = GetCommandLineW();

@@ -4,8 +4,8 @@
 
 // Appends this program's command line to "<program>.calls" beside it, so tests can see how it
 // was started, and returns the exit code the test asked for in "<program>.exitcode" (0 when
-// that file is missing). When "<program>.sleep" holds a number of milliseconds, the program
-// waits that long before it records anything, so tests can see a program that runs on.
+// that file is missing). While "<program>.hold" exists, the program waits before it records
+// anything, so tests can see a program that runs on until they let it go.
 int RecordInvocation();
 
 // Appends how the program was asked to show its window ("show=<n>", n being the STARTUPINFO

@@ -11,7 +11,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$((200 + RANDOM % 300))
   Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   session_xvfb_pid=$!
-  sleep 1
+  for _ in $(seq 600); do [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
 fi
 finish_session() {
   drop_prefix

@@ -1,6 +1,6 @@
 // Holds a file the way a running installer holds its install flag: created when missing, open
 // without any sharing. Usage: holdfile PATH READY_FILE RELEASE_FILE. The program writes
-// READY_FILE once it holds PATH and lets go when RELEASE_FILE appears (or after two minutes).
+// READY_FILE once it holds PATH and lets go when RELEASE_FILE appears (or after twenty minutes).
 #include <windows.h>
 
 #include <cstdio>
@@ -22,7 +22,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     HANDLE ready = CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (ready != INVALID_HANDLE_VALUE) CloseHandle(ready);
-    for (int waited = 0; waited < 120000 && !exists(argv[3]); waited += 100) Sleep(100);
+    // Held until the test says so; the limit only keeps a test that failed from leaving the
+    // program behind, and outlasts any installer run the test waits for (RUN_TIMEOUT).
+    for (int waited = 0; waited < 1200000 && !exists(argv[3]); waited += 100) Sleep(100);
     CloseHandle(held);
     return 0;
 }

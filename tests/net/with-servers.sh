@@ -32,8 +32,10 @@ start() {  # start NAME ARGS...
 }
 start http
 start https --tls "$ca_dir/localhost.crt" "$ca_dir/localhost.key"
+# Each server writes its port file once it listens; the limit (300 s) only guards against a hang.
 for name in http https; do
-  for _ in $(seq 100); do [ -f "$work/$name.port" ] && break; sleep 0.05; done
+  end=$((SECONDS + 300))
+  until [ -f "$work/$name.port" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.05; done
   [ -f "$work/$name.port" ] || { echo "with-servers: the $name server did not start" >&2; exit 1; }
 done
 export QRT_TEST_HTTP_PORT=$(cat "$work/http.port") QRT_TEST_HTTPS_PORT=$(cat "$work/https.port")

@@ -24,7 +24,7 @@ rm -f "$calls"
 echo '<html></html>' > "$(temp_folder)/verify-page.html"
 in_wine cmd /c start "" 'C:\users\'"$(id -un)"'\Temp\verify-page.html' >/dev/null 2>&1 || true
 # The first start of the shell on a new display can take a while on a loaded machine.
-for _ in $(seq 1 300); do [ -s "$calls" ] && break; sleep 0.2; done
+eventually test -s "$calls" || true
 check "the .html association starts the Firefox stand-in" grep -qF 'verify-page.html' "$calls"
 rm -f "$calls"
 finish

@@ -38,10 +38,9 @@ check "malformed file ends with -80" test "$EXIT_CODE" = -80
 # brings: the refusal is logged, no box waits for an answer.
 printf 'INSTALL_SILENT=Enable\nUSAGETRACKER_CFG=C:\\u.cfg\n' >"$PREFIX/drive_c/cfg/silent.cfg"
 rm -f "$log"
-start_installer 'INSTALLCFG=C:\cfg\silent.cfg'
-box=$(ui press "Quor Installation Not Completed" OK 5000 || true)
-wait_installer
-check "a file that makes the run silent shows no box" test -z "$(grep '^caption:' <<<"$box")"
+# A box would hold the run until RUN_TIMEOUT stops it, without an exit code.
+run_installer 'INSTALLCFG=C:\cfg\silent.cfg'
+check "a file that makes the run silent shows no box" test -n "$EXIT_CODE"
 check "its refused key ends with -80" test "$EXIT_CODE" = -80
 check "the refusal is logged" grep -qF 'CheckParams(USAGETRACKER_CFG) failed with 3090' <<<"$(records)"
 

@@ -9,7 +9,6 @@ plugin="Quor Setup - Browser Plug-in Disabled"
 restore="Quor Setup - Restore Security Prompts"
 complete="Quor Setup - Complete"
 incomplete="Quor Setup - Incomplete"
-RUN_TIMEOUT=120
 # The stand-in C runtime beside the deployment library is loaded instead of Wine's own.
 export WINEDLLOVERRIDES='mscoree=;mshtml=;msvcr100=n,b'
 
@@ -22,6 +21,8 @@ q4=$(request 44 4 0 0 0 2 0 0 0 1 0)
 deploy_records() { tr -d '\r' <"$(temp_folder)/qrt-deploy.calls" 2>/dev/null | grep -v '^response' || true; }
 visible() { ui visible "$1" "$2" | sed -n 's/^visible: //p'; }
 checked() { ui check "$1" "$2" | sed -n 's/^checked: //p'; }
+# box_is CAPTION ID STATE: whether the check box has that state.
+box_is() { test "$(checked "$1" "$2")" = "$3"; }
 # lacks TEXT PART: the text does not contain the part.
 lacks() { ! grep -qF -- "$2" <<<"$1"; }
 
@@ -37,7 +38,7 @@ install() {
 # The plug-in disabled and stored decisions: plug-in, restore (with Back), complete (with Back,
 # without the verification text); Back and Next in between; the prompts cleared after Close.
 install 0,1,1,1
-page=$(ui press "$plugin" "Next >" 60000)
+page=$(ui press "$plugin" "Next >")
 check "plug-in page: its title" grep -qxF "Static 5001: Quor content is disabled in web browsers" <<<"$page"
 check "restore page after the plug-in page has Back" test "$(visible "$restore" 1029)" = 1
 check "the restore box starts checked" test "$(checked "$restore" 6001)" = 1
@@ -61,10 +62,10 @@ check "nothing but these requests" test "$(deploy_records | grep -c '^request')"
 # Only stored decisions: restore (without Back), complete (with Back). Unchecked, Next, Back,
 # Next: still unchecked, and the reset is asked after Close.
 install 1,1,1,1
-ui wait "$restore" 60000 >/dev/null
+ui wait "$restore" >/dev/null
 check "restore page first has no Back" test "$(visible "$restore" 1029)" = 0
 ui press "$restore" "Restore Quor security prompts" >/dev/null
-sleep 0.3
+eventually box_is "$restore" 6001 0 || true  # the click is posted: its effect comes in the page's time
 ui press "$restore" "Next >" >/dev/null
 check "complete page after the restore page has Back" test "$(visible "$complete" 1029)" = 1
 ui press "$complete" Back >/dev/null
@@ -80,7 +81,7 @@ check "the reset is logged" grep -qF "Checkbox for restoreSecurityPrompts is NOT
 # Neither: the complete page alone, without Back; the 64-bit installer never offers the
 # verification page.
 install 1,0,1,1
-ui wait "$complete" 60000 >/dev/null
+ui wait "$complete" >/dev/null
 check "complete page alone has no Back" test "$(visible "$complete" 1029)" = 0
 check "no security text on a first install" test "$(visible "$complete" 3045)" = 0
 check "no verification text in the 64-bit installer" test "$(visible "$complete" 3039)" = 0
@@ -93,7 +94,7 @@ check "only the two questions" test "$(deploy_records | grep -c '^request')" = 2
 use_fresh_prefix
 WINEDLLOVERRIDES='mscoree=;mshtml=;deploy=' start_installer
 ui press "$welcome" "Install >" >/dev/null
-ui wait "$complete" 60000 >/dev/null
+ui wait "$complete" >/dev/null
 check "without the library the complete page has no Back" test "$(visible "$complete" 1029)" = 0
 ui press "$complete" Close >/dev/null
 wait_installer
@@ -107,7 +108,7 @@ check "no page but the complete page" lacks "$(log_records)" "pane. It will be s
 use_fresh_prefix
 start_installer MSI_CMDLINE=QRT_TEST_FAIL=1
 ui press "$welcome" "Install >" >/dev/null
-page=$(ui press "$incomplete" Close 60000)
+page=$(ui press "$incomplete" Close)
 wait_installer
 engine_code=$(grep -oP 'MSI error \[\K\d+' "$(installer_log)" | tail -n 1)
 check "the engine's code is logged" test -n "$engine_code"
@@ -137,7 +138,7 @@ for answer in OK Cancel; do
   check "$answer: the restart box starts checked" test "$(checked "$complete" 3044)" = 1
   check "$answer: no verification text with the restart offer" test "$(visible "$complete" 3039)" = 0
   ui press "$complete" "Restart my browser now to complete the installation" >/dev/null
-  sleep 0.3
+  eventually box_is "$complete" 3044 0 || true
   ui press "$complete" Close >/dev/null
   box=$(ui press "Quor Setup - Restart Browser" "$answer")
   wait "$tool" || true

@@ -25,12 +25,16 @@ drop_prefix() {
 # Runs a Windows command in the scenario's prefix.
 in_wine() { "$wine_run" --prefix "$PREFIX" "$@"; }
 
+# A run of the installer that takes longer than this many seconds is stopped: only a guard against
+# a hang (a page nobody answers), far beyond what a run needs on an emulated or busy machine.
+RUN_TIMEOUT=${RUN_TIMEOUT:-900}
+
 # Runs the installer (INSTALLER_EXE, by default the build's qrtoffline.exe) and sets EXIT_CODE
-# to its full exit code; a run that takes longer than RUN_TIMEOUT seconds (300) is stopped and
-# leaves EXIT_CODE empty.
+# to its full exit code; a run that takes longer than RUN_TIMEOUT seconds is stopped and leaves
+# EXIT_CODE empty.
 run_installer() {
   local out
-  out=$(timeout "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
+  out=$(timeout "$RUN_TIMEOUT" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
         "${INSTALLER_EXE:-$QRT_BUILD_DIR/qrtoffline.exe}" "$@" | tr -d '\r') || true
   EXIT_CODE=$(printf '%s\n' "$out" | sed -n 's/^exit code: //p' | tail -n 1)
 }
@@ -76,6 +80,16 @@ reg_query() {
   printf '%s\n' "$out" | tr -d '\r'
 }
 
+# eventually COMMAND...: runs the command until it succeeds, for states that other processes
+# reach in their own time; fails only after WAIT_GUARD seconds (300), a guard against a hang.
+eventually() {
+  local end=$((SECONDS + ${WAIT_GUARD:-300}))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 check() {
   local what=$1
   shift
@@ -93,7 +107,7 @@ finish() {
 # desktop's explorer.exe) may keep a pipe open long after the installer has ended.
 start_installer() {
   INSTALLER_OUT=$(mktemp)
-  ( timeout --foreground "${RUN_TIMEOUT:-300}" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
+  ( timeout --foreground "$RUN_TIMEOUT" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
       "${INSTALLER_EXE:-$QRT_BUILD_DIR/qrtoffline.exe}" "$@" >"$INSTALLER_OUT" ) &
   INSTALLER_PID=$!
 }

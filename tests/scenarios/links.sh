@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 product_key='HKLM\SOFTWARE\QuorSoft'
 policy_key='HKLM\SOFTWARE\QuorSoft\Quor Update\Policy'
 runtime_key="$product_key\\Quor Runtime Environment\\1.8.0_51"
-export RUN_TIMEOUT=180
 
 # A folder elsewhere on the machine that a link points to, with files that must stay as they are.
 make_target() {
@@ -87,7 +86,7 @@ echo old >"$(user_data_folder)/Ostrane/Quor/AU/au.msi"
 ( in_wine "$QRT_BUILD_DIR/holdfile.exe" "$windows_user_data"'\Ostrane\Quor\AU\au.msi' \
     'C:\held.txt' 'C:\release.txt' >/dev/null ) &
 holder=$!
-for _ in $(seq 300); do [ -e "$PREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+eventually test -e "$PREFIX/drive_c/held.txt" || true
 run_installer /s
 check "a held component package leaves the exit code at 0" test "$EXIT_CODE" = 0
 check "the component's result is -4" grep -qxF "Auto update result: -4" <<<"$(log_records)"

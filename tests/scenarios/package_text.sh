@@ -5,7 +5,6 @@
 # is installed.
 source "$(dirname "$0")/lib.sh"
 runtime_key='HKLM\SOFTWARE\QuorSoft\Quor Runtime Environment\1.8.0_51'
-export RUN_TIMEOUT=120
 
 # reg_values KEY: the values of a key in the 64-bit view as `"NAME"="data"` lines, UTF-8 (the
 # export file is UTF-16, so nothing is lost to the console's code page on the way).

@@ -23,13 +23,13 @@ for name in version $planted_names; do cp "$QRT_BUILD_DIR/standins/planted.dll" 
 markers() { find "$downloads" -name '*.loaded' -printf '%f\n'; }
 
 # The stand-in is loaded by a program that imports version.dll at load time from that folder.
-timeout 60 "$wine_run" --prefix "$PREFIX" "$(winepath_of "$downloads/version_importer.exe")" >/dev/null 2>&1 || true
+timeout "$RUN_TIMEOUT" "$wine_run" --prefix "$PREFIX" "$(winepath_of "$downloads/version_importer.exe")" >/dev/null 2>&1 || true
 # The marker takes the module's name as the importer spells it ("VERSION.dll"): Windows names
 # are case-insensitive, the host's file names are not.
 check "a load-time import takes the planted version.dll" grep -qix "version.dll.loaded" <<<"$(markers)"
 rm -f "$downloads"/*.loaded "$downloads/version.dll"
 
-RUN_TIMEOUT=180 INSTALLER_EXE=$(winepath_of "$downloads/qrtoffline.exe") run_installer /s
+INSTALLER_EXE=$(winepath_of "$downloads/qrtoffline.exe") run_installer /s
 check "the silent install ends with 0" test "$EXIT_CODE" = 0
 check "no planted library was loaded" test -z "$(markers)"
 check "the package engine ran" grep -qxF "Wrapper: Execute MSI ..." <<<"$(log_records)"

@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 runtimes='HKLM\SOFTWARE\QuorSoft\Quor Runtime Environment'
 welcome="Quor Setup - Welcome"
 complete_page="Quor Setup - Complete"
-RUN_TIMEOUT=180
 work=$(mktemp -d "${TMPDIR:-/tmp}/qrt-removal.XXXXXX")
 server_pid=""
 cleanup_removal() {
@@ -66,7 +65,7 @@ install() {
   start_installer
   ui wait "$welcome" >/dev/null
   ui press "$welcome" "Install >" >/dev/null
-  ui press "$complete_page" Close 60000 >/dev/null
+  ui press "$complete_page" Close >/dev/null
   wait_installer
 }
 
@@ -89,7 +88,7 @@ check "offline: the new runtime is installed" installed 1.8.0_51
   --record "$work/record.jsonl" \
   --tls /usr/local/share/qrt-test-ca/localhost.crt /usr/local/share/qrt-test-ca/localhost.key </dev/null &
 server_pid=$!
-for _ in $(seq 100); do [ -f "$work/port" ] && break; sleep 0.05; done
+eventually test -f "$work/port" || true
 printf 'prompt 4\nversions 2 10\nfinish 4\n' >"$work/answers.txt"
 # The online options name a collector on the same server, so that the report with the removal's
 # summary arrives there too.

@@ -4,7 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 product_key='HKLM\SOFTWARE\QuorSoft'
 policy_key='HKLM\SOFTWARE\QuorSoft\Quor Update\Policy'
-export RUN_TIMEOUT=120
 
 # Another installer holds the install flag file.
 use_fresh_prefix
@@ -13,7 +12,7 @@ mkdir -p "$flag_folder"
 ( in_wine "$QRT_BUILD_DIR/holdfile.exe" 'C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\QUOR_INSTALL_FLAG' \
     'C:\held.txt' 'C:\release.txt' >/dev/null ) &
 holder=$!
-for _ in $(seq 300); do [ -e "$PREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+eventually test -e "$PREFIX/drive_c/held.txt" || true
 run_installer /s
 check "a second installer ends with -1" test "$EXIT_CODE" = -1
 check "the refusal is logged" grep -qxF "Another Quor installation is in progress. You must complete that installation before you can run this installer." <<<"$(log_records)"

@@ -13,15 +13,18 @@ complete_page="Quor Setup - Complete"
 browser="Browse for Folder"
 default_folder='C:\Program Files\Quor\qrt1.8.0_51\'
 mailbox_post="$QRT_BUILD_DIR/src/progress/qrt_mailbox_post.exe"
-# A page nobody answers ends the run after this many seconds instead of holding up the tests.
-RUN_TIMEOUT=90
 
 installed_folder() { reg_query 64 "$runtime_key\\MSI" INSTALLDIR | sed -n 's/.*REG_SZ *//p'; }
 install_status() { reg_query 64 "$product_key" InstallStatus | sed -n 's/.*REG_SZ *//p'; }
 checked() { ui check "$1" 1025 | sed -n 's/^checked: //p'; }
+box_is() { test "$(checked "$1")" = "$2"; }
 bar_position() { ui pos "$progress_page" 4005 | sed -n 's/^position: //p'; }
-# The page is still up a moment after an answer that must not end it.
-still_there() { sleep 0.5; ui wait "$1" 2000 >/dev/null; }
+# The page is up again once the question is gone and the page's thread has gone on from the
+# answer (the driver waits for that before it reads the page).
+still_there() { ui gone "$question" >/dev/null && ui wait "$1" >/dev/null; }
+# page_shows CAPTION LINE: whether the page's texts have that line.
+page_shows() { grep -qxF "$2" <<<"$(ui wait "$1")"; }
+bar_at_least() { [ "$(bar_position)" -ge "$1" ] 2>/dev/null; }
 
 # Welcome, Install: the progress page during the install, the runtime in the default folder.
 use_fresh_prefix
@@ -37,10 +40,10 @@ check "welcome: the data link" grep -qxF \
   "SysLink 487001: <A HREF=\"https://$QRT_WEB_HOST/data/\">Click here</A> for more information on what we do collect." \
   <<<"$page"
 check "welcome: the check box starts clear" test "$(checked "$welcome")" = 0
-( ui wait "$progress_page" 30000 >"$PREFIX/progress-page.txt" ) &
+( ui wait "$progress_page" >"$PREFIX/progress-page.txt" ) &
 watcher=$!
 ui press "$welcome" "Install >" >/dev/null
-ui press "$complete_page" Close 60000 >/dev/null
+ui press "$complete_page" Close >/dev/null
 wait_installer
 wait "$watcher" || true
 check "install ends with 0" test "$EXIT_CODE" = 0
@@ -49,7 +52,7 @@ check "the progress page shows during the install" \
 check "the runtime is in the default folder" test "$(installed_folder)" = "$default_folder"
 check "the wizard's properties reach the engine" \
   grep -qxF 'MSI command line: ENDDIALOG=0 PROG=0 SKIPLICENSE=1' <<<"$(log_records)"
-check "no progress page is left" ui gone "$progress_page" 2000
+check "no progress page is left" ui gone "$progress_page"
 check "InstallStatus is cleared" test -z "$(install_status)"
 
 # The check box leads to the folder page with the default folder; Back returns to a welcome page
@@ -58,7 +61,7 @@ check "InstallStatus is cleared" test -z "$(install_status)"
 use_fresh_prefix
 start_installer
 ui press "$welcome" "Change destination folder" >/dev/null
-check "the check box is set" test "$(checked "$welcome")" = 1
+check "the check box is set" eventually box_is "$welcome" 1
 ui press "$welcome" "Install >" >/dev/null
 page=$(ui wait "$folder_page")
 check "folder page shows the default folder" grep -qxF "Static 1034: $default_folder" <<<"$page"
@@ -88,7 +91,7 @@ start_installer 'INSTALLDIR=C:\Apps\Quor Runtime'
 ui press "$welcome" "Change destination folder" >/dev/null
 ui press "$welcome" "Install >" >/dev/null
 page=$(ui press "$folder_page" "Next >")
-ui press "$complete_page" Close 60000 >/dev/null
+ui press "$complete_page" Close >/dev/null
 wait_installer
 check "the folder page shows INSTALLDIR exactly" grep -qxF 'Static 1034: C:\Apps\Quor Runtime' <<<"$page"
 check "install to the configured folder ends with 0" test "$EXIT_CODE" = 0
@@ -104,14 +107,12 @@ ui press "$welcome" "Change destination folder" >/dev/null
 ui press "$welcome" "Install >" >/dev/null
 ui press "$folder_page" "Change..." >/dev/null
 ui browse "$browser" 'C:' >/dev/null
-sleep 1
-check "a drive gives its root" grep -qxF 'Static 1034: C:\' <<<"$(ui wait "$folder_page")"
+check "a drive gives its root" eventually page_shows "$folder_page" 'Static 1034: C:\'
 ui press "$folder_page" "Change..." >/dev/null
 ui browse "$browser" "$picked" >/dev/null
-sleep 1
-check "the picked folder is shown whole" grep -qxF "Static 1034: $picked" <<<"$(ui wait "$folder_page")"
+check "the picked folder is shown whole" eventually page_shows "$folder_page" "Static 1034: $picked"
 ui press "$folder_page" "Next >" >/dev/null
-ui press "$complete_page" Close 60000 >/dev/null
+ui press "$complete_page" Close >/dev/null
 wait_installer
 check "install to the picked folder ends with 0" test "$EXIT_CODE" = 0
 check "the picked folder is logged" grep -qxF "Selected Folder: $picked" <<<"$(log_records)"
@@ -143,7 +144,7 @@ use_fresh_prefix
 rm -f "$(temp_folder)/qrt-standin-passes.txt"
 start_installer 'MSI_CMDLINE=QRT_TEST_REINSTALL=1'
 ui press "$welcome" "Install >" >/dev/null
-ui press "$complete_page" Close 60000 >/dev/null
+ui press "$complete_page" Close >/dev/null
 wait_installer
 check "the second pass ends with 0" test "$EXIT_CODE" = 0
 check "the package ran twice" test "$(wc -l <"$(temp_folder)/qrt-standin-passes.txt")" = 2
@@ -172,12 +173,13 @@ check "TEST_PROGRESS_DIALOG shows the progress page" grep -qxF "Static 4006: Sta
 check "the progress page has no buttons" bash -c "! grep -q '^Button' <<<'$page'"
 check "the bar starts at 0" test "$(bar_position)" = 0
 in_wine "$mailbox_post" VekOperationSequenceSharedMemory 3 >/dev/null
-sleep 0.5
+eventually bar_at_least 222 || true
 position=$(bar_position)
+# 444: the third stage's end (60 s of 135 s), which the bar passes only on the next start.
 check "the third stage's start moves the bar past the first two stages ($position)" \
-  test "${position:-0}" -ge 222 -a "${position:-0}" -lt 300
+  test "${position:-0}" -ge 222 -a "${position:-0}" -lt 444
 in_wine "$mailbox_post" VekOperationSequenceSharedMemory 7 >/dev/null
-sleep 0.5
+eventually bar_at_least 962 || true
 position=$(bar_position)
 check "the last stage's start moves the bar near the end ($position)" test "${position:-0}" -ge 962
 ui escape "$progress_page" >/dev/null

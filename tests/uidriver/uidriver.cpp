@@ -14,8 +14,12 @@
 //   uidriver rect CAPTION [TIMEOUT_MS]           waits for it and prints "rect: X Y WIDTH HEIGHT" on the screen
 //   uidriver startup CAPTION [TIMEOUT_MS]        waits for it, polling often, and prints "startup ms: N",
 //                                                the time from its process's start until it was seen
+// TIMEOUT_MS only guards against a hang (5 minutes unless given: an emulated or busy machine
+// may be many times slower); 0 looks once. Before it reads or presses anything, the driver waits
+// until the window's thread has gone round its message loop, so that what the window did on
+// showing itself is done.
 // Output lines: "caption: ...", then "CLASS ID: text" for every child window. Exit code 0 on
-// success, 1 when the window or button never appeared.
+// success, 1 when the window or button never appeared (or went away).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -24,6 +28,8 @@
 #include <string>
 
 namespace {
+
+const DWORD kHangGuardMs = 300000;
 
 std::string utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -66,6 +72,17 @@ HWND waitForWindow(const std::wstring& caption, DWORD timeout, DWORD period = 50
         Sleep(period);
     } while (GetTickCount64() < end);
     return nullptr;
+}
+
+// Returns once the window's thread has handled messages sent to it several times over: a sent
+// message is handled before the posted ones, but each round leaves the thread's loop to take
+// at least one posted message that was waiting. False when the window went away or hangs.
+bool settle(HWND window, DWORD timeout) {
+    for (int round = 0; round < 4; ++round) {
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &ignored)) return false;
+    }
+    return IsWindow(window) && IsWindowVisible(window);
 }
 
 ULONGLONG asNumber(const FILETIME& time) { return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
@@ -163,18 +180,20 @@ bool matches(const std::wstring& itemText, const std::wstring& part) {
     return itemText.find(L"(" + part + L")") != std::wstring::npos || _wcsnicmp(itemText.c_str(), part.c_str(), 2) == 0;
 }
 
-// The child of `parent` named `part`, expanding `parent` first; waits for the shell to fill it.
-HTREEITEM childNamed(HWND tree, const RemoteTree& remote, HTREEITEM parent, const std::wstring& part) {
+// The child of `parent` named `part`, expanding `parent` first; waits for the shell to fill it,
+// up to `timeout` as a guard.
+HTREEITEM childNamed(HWND tree, const RemoteTree& remote, HTREEITEM parent, const std::wstring& part, DWORD timeout) {
     SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const ULONGLONG end = GetTickCount64() + timeout;
+    do {
         for (HTREEITEM child = remote.next(parent, TVGN_CHILD); child; child = remote.next(child, TVGN_NEXT))
             if (matches(remote.text(child), part)) return child;
         Sleep(50);
-    }
+    } while (GetTickCount64() < end);
     return nullptr;
 }
 
-int browse(HWND window, const std::wstring& path) {
+int browse(HWND window, const std::wstring& path, DWORD timeout) {
     HWND tree = nullptr;
     EnumChildWindows(window, findTree, reinterpret_cast<LPARAM>(&tree));
     if (!tree) {
@@ -193,14 +212,15 @@ int browse(HWND window, const std::wstring& path) {
         const std::wstring part = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         start = end == std::wstring::npos ? path.size() : end + 1;
         if (part.empty()) continue;
-        item = childNamed(tree, remote, item, part);
+        item = childNamed(tree, remote, item, part, timeout);
         if (!item) std::printf("no folder: %s\n", utf8(part).c_str());
     }
     if (!item) return 1;
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     std::printf("selected: %s\n", utf8(remote.text(item)).c_str());
     std::fflush(stdout);
-    Sleep(200);
+    // The selection's notices reach the dialog while the selection is sent; what they post follows.
+    if (!settle(window, timeout)) return 1;
     PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
     return 0;
 }
@@ -216,7 +236,7 @@ int wmain(int argc, wchar_t** argv) {
     const bool press = command == L"press";
     const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
     const int timeoutArg = press || byId ? 4 : 3;
-    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : 20000;
+    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
         while (waitForWindow(argv[2], 0)) {
@@ -243,11 +263,14 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("no window: %s\n", utf8(argv[2]).c_str());
         return 1;
     }
-    Sleep(200);  // let the window finish its initialisation before reading it
+    if (!settle(window, timeout == 0 ? kHangGuardMs : timeout)) {
+        std::printf("went away: %s\n", utf8(argv[2]).c_str());
+        return 1;
+    }
     std::printf("caption: %s\n", utf8(windowText(window)).c_str());
     EnumChildWindows(window, printChild, 0);
     std::fflush(stdout);
-    if (command == L"browse") return browse(window, argv[3]);
+    if (command == L"browse") return browse(window, argv[3], timeout == 0 ? kHangGuardMs : timeout);
     if (command == L"rect") {
         RECT area = {};
         GetWindowRect(window, &area);

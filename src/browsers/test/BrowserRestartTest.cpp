@@ -13,11 +13,13 @@
 #include "browsers/BrowserRestart.h"
 #include "registry/RegKey.h"
 #include "system/WinAutoHandle.h"
+#include "system/test/LogTail.h"
 #include "system/test/Standins.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const char* const kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
@@ -65,8 +67,10 @@ private:
         const size_t slash = path.rfind('\\');
         return path.substr(slash + 1, path.size() - slash - 5);
     }
+    // The limit only guards against a program that never shows its window.
     bool waitForWindow() const {
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        const ULONGLONG end = GetTickCount64() + StandinCopy::kStartGuardMs;
+        while (GetTickCount64() < end) {
             for (HWND window = FindWindowExW(nullptr, nullptr, L"QrtBrowserStandin", nullptr); window;
                  window = FindWindowExW(nullptr, window, L"QrtBrowserStandin", nullptr)) {
                 DWORD owner = 0;
@@ -126,9 +130,9 @@ TEST_F(BrowserRestartTest, ThirtyTwoBitClosesAndRestarts) {
     EXPECT_FALSE(ie.running());
     EXPECT_FALSE(firefox.running());
     const std::string url = QRT_VERIFY_PAGE_URL;
-    for (int waited = 0; waited < 300 && (ie_.calls().find(url) == std::string::npos ||
-                                          firefox_.calls().find(url) == std::string::npos);
-         ++waited)
+    const ULONGLONG end = GetTickCount64() + StandinCopy::kStartGuardMs;
+    while ((ie_.calls().find(url) == std::string::npos || firefox_.calls().find(url) == std::string::npos) &&
+           GetTickCount64() < end)
         Sleep(50);
     EXPECT_THAT(ie_.calls(), HasSubstr(" " + url));
     EXPECT_THAT(firefox_.calls(), HasSubstr(" -new-window " + url));
@@ -138,12 +142,16 @@ TEST_F(BrowserRestartTest, ThirtyTwoBitClosesAndRestarts) {
 TEST_F(BrowserRestartTest, SixtyFourBitOnlyClearsTheRequests) {
     requestRestarts();
     RunningBrowser ie(ie_, "close");
+    LogTail log;
     EXPECT_FALSE(browsers::BrowserRestart(64));
     EXPECT_FALSE(requested(browsers::kIeRestart));
     EXPECT_FALSE(requested(browsers::kFirefoxRestart));
-    Sleep(300);
+    // Closing waits for the browser's end, and every close and start is logged before it is
+    // done: either would show now.
     EXPECT_TRUE(ie.running());
     EXPECT_EQ(ie.events(), "");
+    EXPECT_THAT(log.text(), Not(HasSubstr("will be closed")));
+    EXPECT_THAT(log.text(), Not(HasSubstr("will be restarted")));
 }
 
 TEST_F(BrowserRestartTest, FirefoxRegistration) {
@@ -171,7 +179,7 @@ TEST_F(BrowserRestartTest, ChromeWithoutPathIsNotStarted) {
     StandinCopy chrome("chrome");
     RegKey::open(RegKey::hklm(), std::string(kAppPaths) + "chrome.exe", RegKey::kWrite).setString("path", chrome.folder());
     EXPECT_TRUE(browsers::LaunchChrome());
-    EXPECT_THAT(chrome.waitForCalls(10000), HasSubstr("\" -new-window \"" + std::string(QRT_VERIFY_PAGE_URL) + "\""));
+    EXPECT_THAT(chrome.waitForCalls(), HasSubstr("\" -new-window \"" + std::string(QRT_VERIFY_PAGE_URL) + "\""));
     deleteTree(RegKey::hklm(), std::string(kAppPaths) + "chrome.exe");
 }
 

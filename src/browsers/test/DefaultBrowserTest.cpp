@@ -58,7 +58,7 @@ TEST(DefaultBrowser, LaunchDefaultOpensTheAddressInTheBrowser) {
     StandinCopy firefox("firefox");
     associateHtmlWith(firefox.path());
     EXPECT_TRUE(browsers::launchDefault("http://127.0.0.1/verify9/?src=install"));
-    EXPECT_THAT(firefox.waitForCalls(15000), HasSubstr("http://127.0.0.1/verify9/?src=install"));
+    EXPECT_THAT(firefox.waitForCalls(), HasSubstr("http://127.0.0.1/verify9/?src=install"));
 }
 
 TEST(DefaultBrowser, WithoutAssociationLaunchLogsTwiceAndFails) {

@@ -41,7 +41,7 @@ public:
         char buffer[4096];
         DWORD read = 0;
         while (ReadFile(output_.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-        WaitForSingleObject(process_.get(), 30000);
+        WaitForSingleObject(process_.get(), 120000);  // a hang guard
         return text;
     }
 

@@ -14,6 +14,6 @@ int wmain(int argc, wchar_t** argv) {
     AutoHandleT quit(OpenEventW(SYNCHRONIZE, FALSE, argv[3]));
     if (!ready || !quit) return 3;
     SetEvent(ready.get());
-    WaitForSingleObject(quit.get(), 60000);
+    WaitForSingleObject(quit.get(), 600000);  // ends by itself should the test never come back
     return 0;
 }

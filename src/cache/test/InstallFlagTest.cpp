@@ -13,6 +13,10 @@ namespace {
 // A second installer process holding the flag at `path`.
 class FlagHolderProcess {
 public:
+    // Waits for the process end only as guards against a hang: a start under Wine on a busy
+    // machine can take many seconds.
+    static constexpr DWORD kHangGuardMs = 120000;
+
     explicit FlagHolderProcess(const std::string& path) {
         const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
         const std::wstring readyName = L"qrt-flag-ready-" + tag, quitName = L"qrt-flag-quit-" + tag;
@@ -32,13 +36,13 @@ public:
     ~FlagHolderProcess() {
         if (process_) {
             SetEvent(quit_.get());
-            WaitForSingleObject(process_.get(), 10000);
+            WaitForSingleObject(process_.get(), kHangGuardMs);
         }
     }
 
     bool waitUntilHolding() const {
         const HANDLE handles[] = {ready_.get(), process_.get()};
-        return process_ && WaitForMultipleObjects(2, handles, FALSE, 20000) == WAIT_OBJECT_0;
+        return process_ && WaitForMultipleObjects(2, handles, FALSE, kHangGuardMs) == WAIT_OBJECT_0;
     }
     DWORD end() const {
         SetEvent(quit_.get());
@@ -52,7 +56,7 @@ public:
 private:
     DWORD waitForExit() const {
         DWORD code = 259;
-        if (WaitForSingleObject(process_.get(), 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process_.get(), &code);
+        if (WaitForSingleObject(process_.get(), kHangGuardMs) == WAIT_OBJECT_0) GetExitCodeProcess(process_.get(), &code);
         return code;
     }
 

@@ -65,7 +65,7 @@ TEST(Conditional, NotifyOneWakesTheOldestWaiter) {
     for (int round = 1; round <= 3; ++round) {
         waiters.conditional.notify(true);
         ASSERT_TRUE(eventually([&] { return waiters.wokenSoFar().size() == static_cast<size_t>(round); }));
-        Sleep(50);  // nobody else follows
+        ipctest::letTimerCallsPass(5, 10);  // nobody else follows
         EXPECT_EQ(waiters.wokenSoFar().size(), static_cast<size_t>(round));
     }
     EXPECT_EQ(waiters.wokenSoFar(), (std::vector<int>{1, 2, 3}));
@@ -83,7 +83,7 @@ TEST(Conditional, NotifyDoesNotReachLaterWaiters) {
     waiters.conditional.notify(false);  // nobody waits: nothing happens
     waiters.conditional.notify(true);
     waiters.add(1);
-    Sleep(100);
+    ipctest::letTimerCallsPass(5, 10);
     EXPECT_TRUE(waiters.wokenSoFar().empty());
     waiters.conditional.notify(true);
     ASSERT_TRUE(eventually([&] { return waiters.wokenSoFar().size() == 1u; }));
@@ -117,7 +117,7 @@ TEST(Conditional, BoundedWaitEndsWhenNotified) {
                                               true);
     {
         ipc::Mutex::Lock lock(conditional);
-        while (!flag) ASSERT_TRUE(conditional.waitFor(lock, 20000));
+        while (!flag) ASSERT_TRUE(conditional.waitFor(lock, ipctest::kHangGuardMs));
     }
     notifier.join();
 }

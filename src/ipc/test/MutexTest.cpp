@@ -16,7 +16,7 @@
 
 namespace {
 
-// Tries to take the mutex from another thread; true when it was free within the time.
+// Takes the mutex on another thread; true once it got it, false only when that looks like a hang.
 bool freeForOtherThreads(ipc::Mutex& mutex) {
     struct Taker : ipc::Runnable {
         explicit Taker(ipc::Mutex& m) : m(m) {}
@@ -28,11 +28,27 @@ bool freeForOtherThreads(ipc::Mutex& mutex) {
         std::atomic<bool> taken{false};
     } taker(mutex);
     const ipc::Thread thread = ipc::Thread::start(&taker, false);
-    for (int i = 0; i < 100 && !taker.taken; ++i) Sleep(10);
-    const bool taken = taker.taken;
+    const bool taken = ipctest::eventually([&] { return taker.taken.load(); });
     if (!taken) return false;  // leaves the thread waiting; the caller's test fails anyway
     thread.join();
     return true;
+}
+
+bool isOpen(HANDLE handle) {
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+// Whether another thread finds the system mutex taken (it cannot get it at once).
+bool takenForOtherThreads(HANDLE handle) {
+    std::atomic<DWORD> result{WAIT_FAILED};
+    ipctest::FunctionRunnable probe([handle, &result] {
+        const DWORD waited = WaitForSingleObject(handle, 0);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(handle);
+        result = waited;
+    });
+    ipc::Thread::start(&probe, false).join();
+    return result == WAIT_TIMEOUT;
 }
 
 TEST(Mutex, LocksNestOnOneThread) {
@@ -53,7 +69,7 @@ TEST(Mutex, LocksNestOnOneThread) {
             std::atomic<bool> taken{false};
         } probe(mutex);
         const ipc::Thread thread = ipc::Thread::start(&probe, false);
-        Sleep(100);
+        EXPECT_TRUE(takenForOtherThreads(mutex.nativeHandle()));
         EXPECT_FALSE(probe.taken);
         {
             ipc::Mutex::Unlock unlock(outer);
@@ -71,22 +87,6 @@ TEST(Mutex, UnlockOfAnOuterLockIsRefused) {
     EXPECT_THROW(ipc::Mutex::Unlock unlock(outer), std::logic_error);  // "&l.state == l.m.state"
 }
 
-bool isOpen(HANDLE handle) {
-    DWORD flags = 0;
-    return GetHandleInformation(handle, &flags) != FALSE;
-}
-
-// Whether another thread finds the system mutex taken (it cannot get it at once).
-bool takenForOtherThreads(HANDLE handle) {
-    std::atomic<DWORD> result{WAIT_FAILED};
-    ipctest::FunctionRunnable probe([handle, &result] {
-        const DWORD waited = WaitForSingleObject(handle, 0);
-        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) ReleaseMutex(handle);
-        result = waited;
-    });
-    ipc::Thread::start(&probe, false).join();
-    return result == WAIT_TIMEOUT;
-}
 
 // The lock that outlives its Mutex must not touch the Mutex again: it keeps the system mutex
 // held until it ends, and the outermost such lock releases and closes the handle. The Mutex lives

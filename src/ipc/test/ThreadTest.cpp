@@ -87,7 +87,14 @@ TEST(Thread, JoinOfAnEndedThreadNeverWaitsForAThreadThatReusesItsId) {
     ipctest::FunctionRunnable first([&ended] { ended = true; });
     const ipc::Thread thread = ipc::Thread::start(&first, false);
     ASSERT_TRUE(ipctest::eventually([&ended] { return ended.load(); }));
-    Sleep(100);  // past the end of the thread function
+    {
+        // Past the end of the thread function; the handle goes before others start, so that the
+        // id is free for them.
+        const AutoHandleT ending(OpenThread(SYNCHRONIZE, FALSE, thread.getId()));
+        if (ending) {
+            ASSERT_EQ(WaitForSingleObject(ending.get(), ipctest::kHangGuardMs), static_cast<DWORD>(WAIT_OBJECT_0));
+        }
+    }
 
     // Other threads come and go until one gets the first thread's id (Wine hands out a freed
     // id again once a few hundred are free); that one stays until the end of the test.
@@ -122,7 +129,7 @@ TEST(Thread, JoinOfAnEndedThreadNeverWaitsForAThreadThatReusesItsId) {
         SetEvent(joinedEvent);
     });
     const ipc::Thread joining = ipc::Thread::start(&joiner, false);
-    EXPECT_EQ(WaitForSingleObject(joinedEvent, 10000), WAIT_OBJECT_0)
+    EXPECT_EQ(WaitForSingleObject(joinedEvent, ipctest::kHangGuardMs), WAIT_OBJECT_0)
         << "the join waits for thread " << reuser.getId() << ", which took the ended thread's id";
     SetEvent(release.get());
     joining.join();

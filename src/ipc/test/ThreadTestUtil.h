@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "ipc/Runnable.h"
+#include "ipc/Timer.h"
 
 namespace ipctest {
 
@@ -18,15 +20,31 @@ private:
     std::function<void()> body;
 };
 
-// Polls `condition` every few milliseconds for up to `limitMs`; true once it holds. For waiting on
-// other threads in tests without fixing how fast they are.
-inline bool eventually(const std::function<bool()>& condition, DWORD limitMs = 20000) {
-    const DWORD started = GetTickCount();
+// How long a wait for another thread may take before the test calls it a hang: far beyond what a
+// quiet machine needs, so that a busy or emulated one still passes.
+constexpr DWORD kHangGuardMs = 120000;
+
+// Polls `condition` every few milliseconds until it holds (true) or `limitMs` has passed (false).
+// For waiting on other threads in tests without fixing how fast they are.
+inline bool eventually(const std::function<bool()>& condition, DWORD limitMs = kHangGuardMs) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
     while (!condition()) {
-        if (GetTickCount() - started > limitMs) return false;
+        if (GetTickCount64() > end) return false;
         Sleep(2);
     }
     return true;
+}
+
+// Returns once a timer of `periodMs` has made `calls` calls. A check that another thread did not
+// act waits for this instead of a fixed time: the other thread had as many chances to run as the
+// timer's, however busy the machine.
+inline void letTimerCallsPass(uint32_t periodMs, int calls) {
+    struct Counter : ipc::Timer::Runnable {
+        void run(ipc::Timer&) override { ++count; }
+        std::atomic<int> count{0};
+    } counter;
+    ipc::Timer timer(&counter, periodMs);
+    eventually([&] { return counter.count.load() >= calls; });
 }
 
 }  // namespace ipctest

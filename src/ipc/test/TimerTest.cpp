@@ -32,21 +32,18 @@ TEST(Timer, FirstCallComesAtOnceThenOnePerPeriod) {
         // The first call comes before the first sleep, well within one (long) period.
         ipc::Timer timer(&counter, 5000);
         EXPECT_TRUE(eventually([&] { return counter.calls.load() == 1; }, 4000));
-        Sleep(100);
-        EXPECT_EQ(counter.calls.load(), 1);
     }  // waits for the rest of the period's sleep
+    EXPECT_EQ(counter.calls.load(), 1) << "a second call within the first period";
     CallCounter periodic;
-    const DWORD started = GetTickCount();
+    const ULONGLONG started = GetTickCount64();
     {
         ipc::Timer timer(&periodic, 100);
-        Sleep(1000);
+        EXPECT_TRUE(eventually([&] { return periodic.calls.load() >= 3; }));
     }
-    const DWORD elapsed = GetTickCount() - started;
-    // One call at once and one after each full period of the time the timer lived; a loaded
-    // machine may make fewer, never more.
-    EXPECT_GE(periodic.calls.load(), 3);
-    // One more for the tick counter's granularity.
-    EXPECT_LE(static_cast<DWORD>(periodic.calls.load()), elapsed / 100 + 2);
+    const ULONGLONG elapsed = GetTickCount64() - started;
+    // One call at once and at most one after each full period of the time the timer lived; a
+    // busy machine makes fewer, never more. One more for the tick counter's granularity.
+    EXPECT_LE(static_cast<ULONGLONG>(periodic.calls.load()), elapsed / 100 + 2);
 }
 
 TEST(Timer, RunnableStopsTheTimerItself) {
@@ -64,7 +61,7 @@ TEST(Timer, DestructorWaitsForTheRunningCall) {
     timer.reset();
     EXPECT_FALSE(counter.inCall.load());
     const int calls = counter.calls;
-    Sleep(200);
+    ipctest::letTimerCallsPass(10, 5);
     EXPECT_EQ(counter.calls.load(), calls);  // no call after the timer is gone
 }
 

@@ -165,8 +165,11 @@ TEST_F(HttpConnectionTest, AServerThatNeverAnswersEndsTheRequest) {
     const std::string failure = failureOf(plain("/silent"));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_NE(failure.find("HttpSendRequest failed"), std::string::npos) << failure;
-    // The receive limit, with room for a slow machine; without limits this waits for the server.
-    EXPECT_LT(seconds.count(), 3 * static_cast<long>(HttpConnection::kReceiveTimeoutMs / 1000)) << failure;
+    // Without limits this waits for the server's hour; the bound only tells that from the request's
+    // own limits, with room for a machine many times slower.
+    const long limits = static_cast<long>(
+        (HttpConnection::kConnectTimeoutMs + HttpConnection::kSendTimeoutMs + HttpConnection::kReceiveTimeoutMs) / 1000);
+    EXPECT_LT(seconds.count(), 10 * limits) << failure;
 }
 
 TEST_F(HttpConnectionTest, ClosedPortsAndGarbageEndTheRequest) {

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 
 #include "RecordingUpdater.h"
+#include "Waits.h"
 #include "base/Tstrings.h"
 #include "base/VekError.h"
 #include "ipc/Error.h"
@@ -23,16 +23,9 @@ using progress::ClientOperation;
 using progress::Operation;
 using progress::OperationMailbox;
 using progress::OperationSequenceBuilder;
+using progresstest::eventually;
+using progresstest::kHangGuardMs;
 using progresstest::RecordingUpdater;
-
-bool eventually(const std::function<bool()>& condition, DWORD limitMs = 30000) {
-    const DWORD started = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - started > limitMs) return false;
-        Sleep(5);
-    }
-    return true;
-}
 
 // Runs the poster program, a process of its own, and returns its exit code.
 DWORD runPoster(const std::string& arguments) {
@@ -51,7 +44,7 @@ DWORD runPoster(const std::string& arguments) {
     }
     CloseHandle(process.hThread);
     DWORD code = 0xFFFFFFFEu;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(process.hProcess, kHangGuardMs) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
     return code;
 }
@@ -109,10 +102,12 @@ TEST(OperationMailbox, StopEndsALoopThatSawNoPost) {
     Consumer consumer(mailbox, bar);
     const ipc::Thread thread = ipc::Thread::start(&consumer, false);
     ASSERT_TRUE(eventually([&] { return mailbox.isRunning(); }));
-    Sleep(100);
+    progresstest::letTimerCallsPass(OperationSequenceBuilder().pollPeriodMs, 3);  // the loop polls a few times
     mailbox.stop();
-    EXPECT_TRUE(consumer.ended.load());
+    // stop() returns once the loop has withdrawn; the consumer's own end follows on its thread.
+    EXPECT_FALSE(mailbox.isRunning());
     thread.join();
+    EXPECT_TRUE(consumer.ended.load());
     EXPECT_TRUE(bar.snapshot().empty());  // the bar never moved
 }
 

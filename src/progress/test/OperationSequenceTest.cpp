@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "RecordingUpdater.h"
+#include "Waits.h"
 #include "progress/OperationSequence.h"
 
 namespace {
@@ -15,23 +15,17 @@ using progress::ChunkTable;
 using progress::Operation;
 using progress::OperationSequence;
 using progress::OperationSequenceBuilder;
+using progresstest::eventually;
 using progresstest::RecordingUpdater;
-
-bool eventually(const std::function<bool()>& condition, DWORD limitMs = 20000) {
-    const DWORD started = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - started > limitMs) return false;
-        Sleep(5);
-    }
-    return true;
-}
 
 class OperationSequenceTest : public ::testing::Test {
 protected:
+    static constexpr uint32_t kPeriodMs = 10;
+
     // A sequence over `table` with short periods; process() is called directly.
     void make(const ChunkTable& table) {
         builder.timerPeriodMs = 10;
-        builder.pollPeriodMs = 10;
+        builder.pollPeriodMs = kPeriodMs;
         builder.table = table;
         sequence = builder.create(*mailbox, &bar);
     }
@@ -40,6 +34,9 @@ protected:
         for (int id = 1; id <= count; ++id) table.set(id, 60000);  // a minute: never runs out during a test
         return table;
     }
+    // Returns once a timer of the sequence's period has had several calls: long enough for a
+    // running chunk timer to have moved the bar, on a machine of any speed.
+    static void letTimerCallsPass() { progresstest::letTimerCallsPass(kPeriodMs, 5); }
     Operation op(int32_t id, Operation::State state = Operation::Started) { return Operation(id, state); }
     int32_t current() { return sequence->getProgress().getCurrentChunkId(); }
 
@@ -54,9 +51,12 @@ TEST_F(OperationSequenceTest, LaterStartJumpsToTheEndOfTheRunningStage) {
     sequence->process(op(1));
     ASSERT_TRUE(eventually([&] { return bar.last() >= 1; }));  // the timer moves stage 1
     sequence->process(op(1));                                  // read again: changes nothing
+    const size_t before = bar.snapshot().size();
     sequence->process(op(2));
+    // The jump is reported at once; stage 2's own timer may already have reported after it.
     const std::vector<uint32_t> reports = bar.snapshot();
-    EXPECT_EQ(reports.back(), 148u);  // 20000 / 135000 * 1000
+    ASSERT_GT(reports.size(), before);
+    EXPECT_EQ(reports[before], 148u);  // 20000 / 135000 * 1000
     EXPECT_EQ(current(), 2);
     ASSERT_TRUE(eventually([&] { return bar.last() > 148; }));  // stage 2 runs at once
     EXPECT_TRUE(bar.neverWentBack());
@@ -81,7 +81,7 @@ TEST_F(OperationSequenceTest, StageRunsOutAndWaitsForTheNextStart) {
     sequence->process(op(1));
     ASSERT_TRUE(eventually([&] { return current() == 2; }));  // completed by its own timer
     EXPECT_EQ(bar.last(), 500u);
-    Sleep(100);
+    letTimerCallsPass();
     EXPECT_EQ(bar.last(), 500u);  // stage 2 does not move before its start
     sequence->process(op(1));     // the old start, still in the mailbox
     EXPECT_EQ(bar.last(), 500u);
@@ -130,7 +130,7 @@ TEST_F(OperationSequenceTest, CompletionOfAnEarlierStageDoesNotEnd) {
     EXPECT_EQ(current(), 2);
     EXPECT_FALSE(sequence->isDone());
     const size_t reports = bar.snapshot().size();
-    Sleep(50);  // no timer runs for stage 2 yet
+    letTimerCallsPass();  // no timer runs for stage 2 yet
     EXPECT_EQ(bar.snapshot().size(), reports);
 }
 
@@ -149,7 +149,7 @@ TEST_F(OperationSequenceTest, AbortOfTheRunningStageLeavesTheBarWhereItIs) {
     ASSERT_TRUE(eventually([&] { return bar.last() >= 1; }));
     sequence->process(op(1, Operation::Aborted));
     const size_t reports = bar.snapshot().size();
-    Sleep(50);
+    letTimerCallsPass();
     EXPECT_EQ(bar.snapshot().size(), reports);
     EXPECT_TRUE(sequence->isDone());
 }

@@ -23,7 +23,7 @@ using Scripts = std::vector<std::string>;
     ::ui::UISettings settings;
     settings.locale = "en";
     settings.baseUrl = "res://C:%5Cq.exe/";
-    settings.pageLoadTimeoutMs = 3000;
+    settings.pageLoadTimeoutMs = 120000;  // the stand-in view loads at once; only a guard against a hang
     settings.viewFactory = StandinView::factory(std::move(steps), opened, scripts);
     return settings;
 }

@@ -90,17 +90,15 @@ TEST(Executor, HiddenProgramsAreAskedToHideTheirWindow) {
 
 TEST(Executor, AProgramPastTheTimeoutIsTerminated) {
     StandinCopy probe("probe");
-    probe.setSleep(20000);
+    probe.hold();  // never released: the program runs on until it is terminated
     Executor executor(probe.path(), "");
     executor.setWait(true, 300);
     LogTail log;
-    const DWORD started = GetTickCount();
     EXPECT_EQ(executor.exec(), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_LT(GetTickCount() - started, 15000u);
     EXPECT_THAT(log.text(), HasSubstr("INFO: Executor.finishExecution(): The timeout is elapsed. Terminating Process."));
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, executor.processId());
     if (process) {  // gone, or about to go
-        EXPECT_EQ(WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process, StandinCopy::kStartGuardMs), WAIT_OBJECT_0);
         CloseHandle(process);
     }
     EXPECT_EQ(probe.calls(), "");  // it never got as far as recording
@@ -108,18 +106,24 @@ TEST(Executor, AProgramPastTheTimeoutIsTerminated) {
 
 TEST(Executor, WithoutWaitingItReturnsOnceStarted) {
     StandinCopy probe("probe");
-    probe.setSleep(500);
+    probe.hold();
     probe.setExitCode(7);
     EXPECT_EQ(Executor::ExecProcess(probe.path(), "--no-wait"), 0u);
-    EXPECT_EQ(probe.calls(), "");  // still asleep
-    EXPECT_THAT(probe.waitForCalls(10000), HasSubstr("--no-wait"));
+    EXPECT_EQ(probe.calls(), "");  // still held
+    probe.release();
+    EXPECT_THAT(probe.waitForCalls(), HasSubstr("--no-wait"));
 }
 
-// Counts the messages that reach a window while the executor waits.
+// The messages that reached a window while the executor waited; the second lets the program go.
+struct Counted {
+    const StandinCopy& program;
+    int count = 0;
+};
+
 LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_APP) {
-        auto* count = reinterpret_cast<int*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        ++*count;
+        auto* counted = reinterpret_cast<Counted*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (++counted->count == 2) counted->program.release();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -134,19 +138,19 @@ TEST(Executor, PumpingWaitDispatchesTheCallersMessages) {
     const HWND window = CreateWindowW(L"QrtExecutorTestWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                       windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
-    int count = 0;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&count));
-
     StandinCopy probe("probe");
-    probe.setSleep(300);
+    probe.hold();  // until both messages have been dispatched
     probe.setExitCode(5);
+    Counted counted{probe};
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&counted));
+
     PostMessageW(window, WM_APP, 0, 0);
     PostMessageW(window, WM_APP, 0, 0);
     PostQuitMessage(9);
     MSG seen;
     PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE);  // queued messages already seen must still wake the wait
     EXPECT_EQ(Executor::ExecProcessWithAtlMessageLoop(probe.path(), "pump"), 5u);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(counted.count, 2);
     MSG message;
     ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // handed back, not lost
     EXPECT_EQ(message.wParam, 9u);

@@ -63,7 +63,7 @@ TEST(DesktopUserLaunch, TheShellStartsTheProgramThroughATemporaryShortcut) {
     LogTail log;
     const DWORD result = Executor::ExecProcessAsDesktopUser(" \"" + browser.path() + "\" ",
                                                             "-new-window http://127.0.0.1/verify9/?src=install");
-    const std::string calls = browser.waitForCalls(15000);
+    const std::string calls = browser.waitForCalls();
     EXPECT_THAT(calls, HasSubstr("-new-window http://127.0.0.1/verify9/?src=install"));
     EXPECT_EQ(result, 0u);
     const std::string folder = SysInfo::getCommonAppDataDir() + "\\Ostrane\\tmpinstall";

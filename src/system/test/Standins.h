@@ -17,7 +17,7 @@
 #endif
 
 // A private copy of one stand-in program in its own temporary folder, so that its record files
-// ("<name>.calls", "<name>.startup") and wishes ("<name>.exitcode", "<name>.sleep") belong to
+// ("<name>.calls", "<name>.startup") and wishes ("<name>.exitcode", "<name>.hold") belong to
 // one test. Removed with the object.
 class StandinCopy {
 public:
@@ -33,7 +33,7 @@ public:
             << "cannot copy " << source;
     }
     ~StandinCopy() {
-        for (const char* extension : {".exe", ".calls", ".startup", ".exitcode", ".sleep"})
+        for (const char* extension : {".exe", ".calls", ".startup", ".exitcode", ".hold"})
             DeleteFileW(tstrings::toUtf16(folder_ + "\\" + name_ + extension).c_str());
         RemoveDirectoryW(tstrings::toUtf16(folder_).c_str());
     }
@@ -49,19 +49,25 @@ public:
     std::string path() const { return folder_ + "\\" + name_ + ".exe"; }
 
     void setExitCode(int code) const { write(".exitcode", std::to_string(code)); }
-    void setSleep(int milliseconds) const { write(".sleep", std::to_string(milliseconds)); }
+    // The program waits before it records its call until release() (or ten minutes).
+    void hold() const { write(".hold", ""); }
+    void release() const { DeleteFileW(tstrings::toUtf16(folder_ + "\\" + name_ + ".hold").c_str()); }
     std::string calls() const { return read(".calls"); }
     std::string startup() const { return read(".startup"); }
 
-    // Waits up to `milliseconds` for the first recorded call.
-    std::string waitForCalls(DWORD milliseconds) const {
-        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+    // Waits for the first recorded call; the limit only guards against a program that never
+    // starts, and allows for a busy machine, where a program's start under Wine can take many
+    // seconds.
+    std::string waitForCalls(DWORD limitMs = kStartGuardMs) const {
+        const ULONGLONG end = GetTickCount64() + limitMs;
+        for (;;) {
             const std::string text = calls();
-            if (!text.empty()) return text;
+            if (!text.empty() || GetTickCount64() > end) return text;
             Sleep(50);
         }
-        return calls();
     }
+
+    static constexpr DWORD kStartGuardMs = 120000;
 
 private:
     void write(const char* extension, const std::string& text) const {

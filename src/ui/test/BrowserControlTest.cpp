@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 #include "RecordingHandler.h"
@@ -21,7 +22,17 @@ namespace {
 using ::testing::HasSubstr;
 using uitest::RecordingHandler;
 
-const DWORD kEventWait = 15000;
+// Only a guard against a hang: the error comes within a second on a quiet machine.
+const DWORD kEventWait = 120000;
+
+// The log's navigation-error lines that name `address`.
+int navigationErrorsFor(const LogTail& log, const std::string& address) {
+    std::istringstream lines(log.text());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find("DISPID_NAVIGATEERROR: ") != std::string::npos && line.find(address) != std::string::npos;
+    return count;
+}
 
 std::string pageAddress(const std::string& page) { return ui::UISettings::defaultBaseUrl() + page; }
 
@@ -87,10 +98,15 @@ TEST(BrowserControl, LinkTargetHashIsCancelledBeforeItLeavesThePage) {
     window.load("http://127.0.0.1:9/elsewhere.html", &handler);
     RecordingHandler::Call error;
     ASSERT_TRUE(handler.waitFor("onNavigateError", kEventWait, &error));
-    Sleep(300);  // room for a late error of the first navigation
+    // A late error of the first navigation would come before the error of one started after both.
+    window.load("http://127.0.0.1:9/last.html", &handler);
+    const ULONGLONG end = GetTickCount64() + kEventWait;
+    while (navigationErrorsFor(log, "last.html") == 0 && GetTickCount64() < end) Sleep(20);
+    ASSERT_EQ(navigationErrorsFor(log, "last.html"), 1);
     int errors = 0;
     for (const auto& call : handler.calls()) errors += call.name == "onNavigateError";
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(navigationErrorsFor(log, "nowhere.html"), 0);
     EXPECT_THAT(log.text(), HasSubstr("OnBeforeNavigate: http://127.0.0.1:9/nowhere.html#"));
 }
 

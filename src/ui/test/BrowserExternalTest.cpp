@@ -183,7 +183,7 @@ TEST_F(ExternalFixture, DelaySleepsItsMillisecondsAndRefusesOtherTexts) {
     started = GetTickCount();
     EXPECT_EQ(call(L"delay", Arguments().text(L"abc")).result, S_OK);
     EXPECT_EQ(call(L"delay", Arguments().number(-5)).result, S_OK);  // not "forever"
-    EXPECT_LT(GetTickCount() - started, 1000u);
+    EXPECT_LT(GetTickCount() - started, 60000u);  // only tells "forever" from "not at all"
     EXPECT_THAT(log.text(), HasSubstr("ERROR: cannot get parameter value (abc): "));
 }
 

@@ -29,7 +29,7 @@ ui::UISettings settingsFor(std::vector<StandinView::Step> script, std::atomic<in
     ui::UISettings settings;
     settings.locale = "pt_BR";
     settings.baseUrl = "res://C:%5Cq.exe/";
-    settings.pageLoadTimeoutMs = 3000;
+    settings.pageLoadTimeoutMs = 120000;  // the stand-in view loads at once; only a guard against a hang
     settings.viewFactory = StandinView::factory(std::move(script), opened);
     return settings;
 }
@@ -333,7 +333,7 @@ TEST(Dialog, ALinkOpensTheDefaultBrowserAndTheDialogStays) {
                       settingsFor({StandinView::complete(), StandinView::event("a", {"https://www.quor.example/x?y=1"}),
                                    StandinView::event("a"), StandinView::event("next")}));
     EXPECT_EQ(dialog.show(), 2);  // neither link ended the dialog
-    EXPECT_THAT(firefox.waitForCalls(15000), HasSubstr("https://www.quor.example/x?y=1"));
+    EXPECT_THAT(firefox.waitForCalls(), HasSubstr("https://www.quor.example/x?y=1"));
     EXPECT_THAT(log.text(), HasSubstr("no parameter at the given position"));
 }
 
@@ -353,7 +353,7 @@ TEST(Dialog, APageThatFailsOrNeverLoadsEndsShowWithAnError) {
     const DWORD started = GetTickCount();
     EXPECT_THROW(never.open(), std::runtime_error);
     EXPECT_GE(GetTickCount() - started, 250u);
-    EXPECT_LT(GetTickCount() - started, 5000u);
+    EXPECT_LT(GetTickCount() - started, 60000u);  // its own limit, not the default one
 }
 
 TEST(Dialog, AWindowWhoseControlCannotBeMadeFailsShow) {

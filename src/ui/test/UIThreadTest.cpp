@@ -25,7 +25,7 @@ DWORD runningThreadOf(ui::UIThread& thread) {
 }
 
 bool hasEnded(DWORD threadId, AutoHandleT& handle) {
-    return WaitForSingleObject(handle.get(), 10000) == WAIT_OBJECT_0 && threadId != 0;
+    return WaitForSingleObject(handle.get(), 120000) == WAIT_OBJECT_0 && threadId != 0;  // a hang guard
 }
 
 TEST(UIThread, StartsOnFirstUseIsSharedAndEndsWithTheLastReference) {

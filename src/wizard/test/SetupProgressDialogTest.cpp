@@ -16,8 +16,8 @@
 
 namespace {
 
-// Waits up to `ms` for `condition`.
-bool eventually(const std::function<bool()>& condition, DWORD ms = 5000) {
+// Waits for `condition`; the limit only guards against a hang and allows for a busy machine.
+bool eventually(const std::function<bool()>& condition, DWORD ms = 120000) {
     const ULONGLONG end = GetTickCount64() + ms;
     while (!condition()) {
         if (GetTickCount64() > end) return false;
@@ -71,7 +71,8 @@ TEST_F(SetupProgressDialog, MailboxMovesTheBarAndStoppingLeavesNothingBehind) {
         progress::ClientOperation(name.c_str()).post(3);
         EXPECT_TRUE(eventually([&] { return barPosition(page) >= 222; }));
         const LRESULT moved = barPosition(page);
-        EXPECT_LT(moved, 222 + 40) << "the third stage advances by time only";
+        // 60 s of 135 s: the third stage's own end, which its timer never passes.
+        EXPECT_LT(moved, 444) << "the third stage advances by time only";
         EXPECT_TRUE(eventually([&] { return barPosition(page) > moved; })) << "the chunk timer moves the bar";
 
         page.hide();

@@ -67,17 +67,21 @@ std::wstring storedString(HMODULE module, unsigned id, WORD language) {
     return std::wstring(entry + 1, *entry);
 }
 
-// Pumps this thread's messages for a while, so that a page finishes its first painting.
-void settle(DWORD ms = 300) {
-    const ULONGLONG end = GetTickCount64() + ms;
+// Dispatches this thread's pending messages.
+void pumpPending() {
     MSG message;
-    while (GetTickCount64() < end) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+}
+
+// Returns once `window` has handled what was pending and painted itself and its controls: the
+// paint is sent, also to a page on a thread of its own, and done when the call returns.
+void settle(HWND window) {
+    pumpPending();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pumpPending();
 }
 
 // A page shown for measuring: the window, and what ends it.
@@ -154,7 +158,9 @@ std::map<int, std::vector<PageFactory>> pageFactories(const InstallConfigData& c
         const std::string mailbox = "QrtLayoutTest-" + std::to_string(GetCurrentProcessId());
         auto page = std::make_shared<CSetupProgressDialog>(instance, mailbox.c_str());
         if (!page->start()) return ShownPage{};
-        for (int wait = 0; wait < 250 && !IsWindowVisible(page->window()); ++wait) Sleep(20);
+        // Shown by its own thread; the limit only guards against a hang.
+        const ULONGLONG end = GetTickCount64() + 120000;
+        while (!IsWindowVisible(page->window()) && GetTickCount64() < end) Sleep(20);
         return ShownPage{page->window(), [page] { page->stop(); }};
     }};
     for (const bool restart : {false, true}) {
@@ -210,11 +216,11 @@ TEST(WizardLayout, EveryTextFitsItsControl) {
         for (const PageFactory& show : ways) {
             ShownPage page = show(instance);
             ASSERT_NE(nullptr, page.window) << "template " << id << " could not be shown, error " << GetLastError();
-            settle();
+            settle(page.window);
             for (const ControlTextFit& fit : measureControls(page.window))
                 EXPECT_TRUE(fit.fits()) << expectedLocale() << " template " << id << ": " << fit.describe();
             page.close();
-            settle(50);
+            pumpPending();
         }
     }
 }

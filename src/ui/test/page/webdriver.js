@@ -18,6 +18,10 @@ function freePort() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// How long a wait for the driver, the browser or a page may take before it counts as a hang: far
+// beyond what a quiet machine needs, so that a busy one still passes.
+const HANG_GUARD_MS = 120000;
+
 class Browser {
   static async start({ chromium = '/usr/bin/chromium', chromedriver = '/usr/bin/chromedriver' } = {}) {
     const port = await freePort();
@@ -52,7 +56,8 @@ class Browser {
   }
 
   async waitForDriver() {
-    for (let tries = 0; tries < 200; tries++) {
+    const end = Date.now() + HANG_GUARD_MS;
+    while (Date.now() < end) {
       try {
         const status = await this.request('GET', '/status');
         if (status.ready) return;
@@ -69,7 +74,7 @@ class Browser {
       method,
       headers: { 'Content-Type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(30000),
+      signal: AbortSignal.timeout(HANG_GUARD_MS),
     });
     const answer = await response.json();
     if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
@@ -94,7 +99,7 @@ class Browser {
   }
 
   // Polls `script` until it returns a truthy value; that value, or an error after `limitMs`.
-  async until(script, limitMs = 10000) {
+  async until(script, limitMs = HANG_GUARD_MS) {
     const started = Date.now();
     for (;;) {
       const value = await this.run(script);
