@@ -20,6 +20,7 @@ page_wait=600000
 export WINEDLLOVERRIDES='mscoree=;mshtml=;msvcr100=n,b'
 
 request() { python3 -c "import struct,sys; print('request ' + struct.pack('<11I', *map(int, sys.argv[1:])).hex())" "$@"; }
+responses() { tr -d '\r' <"$(temp_folder)/qrt-deploy.calls" 2>/dev/null | grep '^response' || true; }
 deploy_records() { tr -d '\r' <"$(temp_folder)/qrt-deploy.calls" 2>/dev/null | grep -v '^response' || true; }
 visible() { ui visible "$1" "$2" "$page_wait" | sed -n 's/^visible: //p'; }
 checked() { ui check "$1" "$2" "$page_wait" | sed -n 's/^checked: //p'; }
@@ -68,6 +69,10 @@ q3=$(request 44 4 0 0 0 2 0 0 1 0 30)
 check "the 32-bit library's queries, then the clear after Close" in_order "$(deploy_records)" \
   "load msvcr100.dll" "load deploy.dll" "$q1" "$q2" "free deploy.dll" "free msvcr100.dll" \
   "load msvcr100.dll" "load deploy.dll" "$q3" "free deploy.dll" "free msvcr100.dll"
+# The 16-byte response record: reserved 0, one entry, reserved 0, then (at offset 12, where the
+# 32-bit library reads it) the address of the entries, whose answers decided the pages above.
+check "every request came with the 32-bit response record" test "$(responses | sort -u)" = \
+  "response 000000000100000000000000 entries"
 check "the restart steps are logged in order" in_order "$(log_records)" \
   "The Firefox browser restart flag is set" "The IE browser restart flag is set" \
   "The browser restart flag is set for the final dialog" "Adding QuorPlugin pane. It will be shown." \
