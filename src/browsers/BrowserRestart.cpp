@@ -32,12 +32,21 @@ struct WindowsOfProcess {
     std::vector<HWND> windows;
 };
 
+// Called from the system's EnumWindows: nothing may be thrown through its frames (a 32-bit
+// build cannot unwind them), so a failed append ends the enumeration with what was found.
 BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
-    WindowsOfProcess& found = *reinterpret_cast<WindowsOfProcess*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == found.processId) found.windows.push_back(window);
-    return TRUE;
+    try {
+        WindowsOfProcess& found = *reinterpret_cast<WindowsOfProcess*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == found.processId) found.windows.push_back(window);
+        return TRUE;
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+    }
+    return FALSE;
 }
 
 // Reads at most `maxBytes` bytes of the value; `value` is set only for a text type. The stored

@@ -9,10 +9,13 @@
 #   <!-- example: recipe TOOL PART -->       a management tool's recipe, checked against the
 #       32-bit installer by deployment_recipes_x86.sh
 # Every command block runs in a fresh prefix holding all the guide's files. "qrtoffline.exe"
-# stands for this build's installer; being the x64 build, it reads the 64-bit registry view, so
-# "/reg:32" of a reg command becomes "/reg:64". PATH may begin with %TEMP%.
+# stands for this build's installer. The x64 build reads the 64-bit registry view, so there
+# "/reg:32" of a reg command becomes "/reg:64"; with QRT_INSTALLER_BITS=32 (the 32-bit build, whose
+# emulated runs are slow) only the examples that name a registry view run, as written. PATH may
+# begin with %TEMP%.
 source "$(dirname "$0")/lib.sh"
 guide="$QRT_SOURCE_DIR/docs/deploying.md"
+installer_bits=${QRT_INSTALLER_BITS:-64}
 
 # The guide's examples as records separated by blank lines: "file PATH", "expect ANNOTATION",
 # "line ARG<US>ARG..." (the arguments split by the Windows command-line rules), "text LINE".
@@ -106,7 +109,7 @@ run_block() {
         installer_ran=1
         check "the guide's run of ${args[*]} ends with $expected" test "$EXIT_CODE" = "$expected" ;;
       reg)
-        args=("${args[@]//\/reg:32//reg:64}")
+        [ "$installer_bits" = 32 ] || args=("${args[@]//\/reg:32//reg:64}")
         check "the guide's command ${args[*]} succeeds" in_wine reg "${args[@]:1}" ;;
       *)
         check "the guide's command ${args[0]} is one the scenario knows" false ;;
@@ -126,10 +129,12 @@ run_block() {
 blocks=0
 while IFS= read -r -d $'\x1e' record; do
   [[ $record == expect\ * ]] || continue
+  [ "$installer_bits" = 64 ] || grep -qF '/reg:' <<<"$record" || continue
   run_block "$record"
   blocks=$((blocks + 1))
 done < <(awk 'BEGIN { RS = ""; ORS = "\x1e" } { print }' <<<"$examples")
 check "the guide has command examples" test "$blocks" -gt 0
+if [ "$installer_bits" = 32 ]; then finish; exit 0; fi
 
 # The configuration file example really configures: its keys reach the runtime configuration
 # file and the silent run it asks for shows no window (it ended above without one).
