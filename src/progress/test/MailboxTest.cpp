@@ -6,13 +6,13 @@
 #include <string>
 
 #include "RecordingUpdater.h"
-#include "Waits.h"
 #include "base/Tstrings.h"
 #include "base/VekError.h"
 #include "ipc/Error.h"
 #include "ipc/Runnable.h"
 #include "ipc/SharedMemoryUnsafe.h"
 #include "ipc/Thread.h"
+#include "ipc/test/ThreadTestUtil.h"
 #include "progress/ClientOperation.h"
 #include "progress/OperationMailbox.h"
 
@@ -23,8 +23,8 @@ using progress::ClientOperation;
 using progress::Operation;
 using progress::OperationMailbox;
 using progress::OperationSequenceBuilder;
-using progresstest::eventually;
-using progresstest::kHangGuardMs;
+using ipctest::eventually;
+using ipctest::kHangGuardMs;
 using progresstest::RecordingUpdater;
 
 // Runs the poster program, a process of its own, and returns its exit code.
@@ -102,7 +102,7 @@ TEST(OperationMailbox, StopEndsALoopThatSawNoPost) {
     Consumer consumer(mailbox, bar);
     const ipc::Thread thread = ipc::Thread::start(&consumer, false);
     ASSERT_TRUE(eventually([&] { return mailbox.isRunning(); }));
-    progresstest::letTimerCallsPass(OperationSequenceBuilder().pollPeriodMs, 3);  // the loop polls a few times
+    ipctest::letTimerCallsPass(OperationSequenceBuilder().pollPeriodMs, 3);  // the loop polls a few times
     mailbox.stop();
     // stop() returns once the loop has withdrawn; the consumer's own end follows on its thread.
     EXPECT_FALSE(mailbox.isRunning());

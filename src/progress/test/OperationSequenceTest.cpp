@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "RecordingUpdater.h"
-#include "Waits.h"
 #include "progress/OperationSequence.h"
+#include "ipc/test/ThreadTestUtil.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using progress::ChunkTable;
 using progress::Operation;
 using progress::OperationSequence;
 using progress::OperationSequenceBuilder;
-using progresstest::eventually;
+using ipctest::eventually;
 using progresstest::RecordingUpdater;
 
 class OperationSequenceTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
     }
     // Returns once a timer of the sequence's period has had several calls: long enough for a
     // running chunk timer to have moved the bar, on a machine of any speed.
-    static void letTimerCallsPass() { progresstest::letTimerCallsPass(kPeriodMs, 5); }
+    static void letTimerCallsPass() { ipctest::letTimerCallsPass(kPeriodMs, 5); }
     Operation op(int32_t id, Operation::State state = Operation::Started) { return Operation(id, state); }
     int32_t current() { return sequence->getProgress().getCurrentChunkId(); }
 
