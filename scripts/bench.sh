@@ -126,7 +126,7 @@ for round in $(seq "$rounds"); do
   blocks+=("$(calc '%.1f' "($end - $start) * 1000")")
 done
 block_copy=$(printf '%s\n' "${blocks[@]}" | median)
-row "extraction 200 MiB vs 8 KiB writes + read-back" "throughput >= 0.8" "$(calc '%.0f MiB/s' "200000 / $extract")" \
+row "extraction 200 MiB vs 8 KiB + read" "throughput >= 0.8" "$(calc '%.0f MiB/s' "200000 / $extract")" \
   "$(calc '%.0f MiB/s' "200000 / $block_copy")" "$(calc '%.2f' "$block_copy / $extract")"
 row "extraction 200 MiB vs cp" "-" "$(calc '%.0f MiB/s' "200000 / $extract")" \
   "$(calc '%.0f MiB/s' "200000 / $copy")" "$(calc '%.2f' "$copy / $extract")"
