@@ -51,15 +51,16 @@ TEST(RemovalDialogsDetach, ALateEventFindsTheDerivedDialogWhole) {
     };
     for (const Case& c : cases) {
         AutoHandleT ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        AutoHandleT holding(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         StandinView::ScriptLog scripts;
         bool played = false;
         ::ui::UISettings settings;
         settings.locale = "en";
         settings.baseUrl = "res://C:%5Cq.exe/";
-        settings.pageLoadTimeoutMs = 3000;
+        settings.pageLoadTimeoutMs = 120000;  // a guard only
         settings.viewFactory = StandinView::factory(
             {StandinView::complete(), StandinView::event("next"),
-             StandinView::holdNextAction(ready.get(),
+             StandinView::holdNextAction(ready.get(), holding.get(),
                                          [&](::ui::WindowHandler& handler, HWND) {
                                              played = true;
                                              handler.onLoadComplete();
@@ -69,6 +70,7 @@ TEST(RemovalDialogsDetach, ALateEventFindsTheDerivedDialogWhole) {
         EXPECT_EQ(dialog->show(), 2) << c.dialog;
         ASSERT_FALSE(scripts.take().empty()) << c.dialog;  // the first load filled the page
         SetEvent(ready.get());
+        ASSERT_EQ(WaitForSingleObject(holding.get(), 120000), WAIT_OBJECT_0) << c.dialog;
         dialog.reset();
         EXPECT_TRUE(played) << c.dialog;
         const std::vector<std::string> late = scripts.take();

@@ -245,11 +245,12 @@ private:
 // window goes and finds the dialog whole; no event comes after.
 TEST(Dialog, AnEventQueuedBehindTheAnswerFindsTheDerivedDialogWhole) {
     AutoHandleT ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    AutoHandleT holding(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::atomic<int> wholeReads{0}, brokenReads{0}, lateReads{0};
     bool windowThere = false;
     auto dialog = std::make_unique<MemberReadingDialog>(
         settingsFor({StandinView::complete(), StandinView::event("next"),
-                     StandinView::holdNextAction(ready.get(),
+                     StandinView::holdNextAction(ready.get(), holding.get(),
                                                  [&](ui::WindowHandler& handler, HWND host) {
                                                      windowThere = IsWindow(host) != FALSE;
                                                      handler.onEvent("read", {});
@@ -258,6 +259,7 @@ TEST(Dialog, AnEventQueuedBehindTheAnswerFindsTheDerivedDialogWhole) {
         wholeReads, brokenReads);
     EXPECT_EQ(dialog->show(), 2);
     SetEvent(ready.get());
+    ASSERT_EQ(WaitForSingleObject(holding.get(), 120000), WAIT_OBJECT_0);
     dialog.reset();
     EXPECT_TRUE(windowThere);  // the held action had not run yet
     EXPECT_EQ(wholeReads.load(), 1);

@@ -19,6 +19,7 @@ bool runActionsUntil(HANDLE ready) {
         const DWORD woken = MsgWaitForMultipleObjectsEx(1, &ready, kHoldGuardMs, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0) return true;
         if (woken != WAIT_OBJECT_0 + 1) return false;
+        if (WaitForSingleObject(ready, 0) == WAIT_OBJECT_0) return true;
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
@@ -52,9 +53,11 @@ StandinView::StandinView(ui::BrowserWindow& host, std::vector<Step> script, std:
     SetWindowLongPtrW(messages, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-StandinView::Step StandinView::holdNextAction(HANDLE ready, Step then) {
+StandinView::Step StandinView::holdNextAction(HANDLE ready, HANDLE holding, Step then) {
     return [=](ui::WindowHandler& handler, HWND host) {
-        if (runActionsUntil(ready) && waitForAction()) then(handler, host);
+        if (!runActionsUntil(ready)) return;
+        SetEvent(holding);
+        if (waitForAction()) then(handler, host);
     };
 }
 

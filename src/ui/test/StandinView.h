@@ -37,11 +37,13 @@ public:
     static Step inspect(std::function<void(HWND)> look) {
         return [=](ui::WindowHandler&, HWND host) { look(host); };
     }
-    // Lets the actions that other threads send run until `ready` is set, then holds the next
-    // action sent (for example the one that destroys the window) and plays `then` while that
-    // action waits: a page event that came just before it. Without an action within a guard
-    // time, `then` is not played.
-    static Step holdNextAction(HANDLE ready, Step then);
+    // Lets the actions that other threads send run until `ready` is set, then sets `holding`
+    // and holds the next action sent (for example the one that destroys the window) and plays
+    // `then` while that action waits: a page event that came just before it. The test sends that
+    // action only once `holding` is set: until then the UI thread may still be running a message
+    // another thread sent (the system's own), and would run the action with it. Without an action
+    // within a guard time, `then` is not played.
+    static Step holdNextAction(HANDLE ready, HANDLE holding, Step then);
 
     // The scripts the host ran in the page, in order, and the threads they ran on; written from
     // any thread.
