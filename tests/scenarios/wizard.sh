@@ -40,15 +40,14 @@ check "welcome: the data link" grep -qxF \
   "SysLink 487001: <A HREF=\"https://$QRT_WEB_HOST/data/\">Click here</A> for more information on what we do collect." \
   <<<"$page"
 check "welcome: the check box starts clear" test "$(checked "$welcome")" = 0
-( ui wait "$progress_page" >"$PREFIX/progress-page.txt" ) &
-watcher=$!
-ui press "$welcome" "Install >" >/dev/null
+# The driver that clicks Install looks for the progress page from the click on: a watcher
+# started beside it could come up only after a short install had ended.
+pages=$(ui follow "$welcome" "Install >" "$progress_page" || true)
 ui press "$complete_page" Close >/dev/null
 wait_installer
-wait "$watcher" || true
 check "install ends with 0" test "$EXIT_CODE" = 0
 check "the progress page shows during the install" \
-  grep -qxF "Static 4006: Status:    Installing Quor" "$PREFIX/progress-page.txt"
+  grep -qxF "Static 4006: Status:    Installing Quor" <<<"$pages"
 check "the runtime is in the default folder" test "$(installed_folder)" = "$default_folder"
 check "the wizard's properties reach the engine" \
   grep -qxF 'MSI command line: ENDDIALOG=0 PROG=0 SKIPLICENSE=1' <<<"$(log_records)"

@@ -2,6 +2,9 @@
 //   uidriver wait  CAPTION [TIMEOUT_MS]          waits for a top-level window, prints its texts
 //   uidriver press CAPTION BUTTON [TIMEOUT_MS]   waits for it, prints its texts, clicks a button
 //                                                (BUTTON: its text, or "#" and its control id)
+//   uidriver follow CAPTION BUTTON NEXT [TIMEOUT_MS]  presses as above, then waits for the window NEXT,
+//                                                polling often, and prints its texts too: for a
+//                                                window that may be up only briefly after the click
 //   uidriver close CAPTION [TIMEOUT_MS]          waits for it and sends WM_CLOSE
 //   uidriver escape CAPTION [TIMEOUT_MS]         waits for it and presses Escape in it
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
@@ -225,17 +228,32 @@ int browse(HWND window, const std::wstring& path, DWORD timeout) {
     return 0;
 }
 
+// Waits until the window has handled what it did on showing itself, then prints its caption and
+// the texts of its children. False (and a line saying so) when it went away first.
+bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
+    if (!settle(window, timeout == 0 ? kHangGuardMs : timeout)) {
+        std::printf("went away: %s\n", utf8(caption).c_str());
+        return false;
+    }
+    std::printf("caption: %s\n", utf8(windowText(window)).c_str());
+    EnumChildWindows(window, printChild, 0);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: uidriver wait|press|close|escape|check|pos|gone CAPTION [BUTTON|ID] [TIMEOUT_MS]\n");
+        std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n");
         return 2;
     }
     const std::wstring command = argv[1];
-    const bool press = command == L"press";
+    const bool follow = command == L"follow";
+    const bool press = command == L"press" || follow;
     const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
-    const int timeoutArg = press || byId ? 4 : 3;
+    const int timeoutArg = follow ? 5 : press || byId ? 4 : 3;
+    if (follow && argc < 5) return 2;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
@@ -263,13 +281,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("no window: %s\n", utf8(argv[2]).c_str());
         return 1;
     }
-    if (!settle(window, timeout == 0 ? kHangGuardMs : timeout)) {
-        std::printf("went away: %s\n", utf8(argv[2]).c_str());
-        return 1;
-    }
-    std::printf("caption: %s\n", utf8(windowText(window)).c_str());
-    EnumChildWindows(window, printChild, 0);
-    std::fflush(stdout);
+    if (!printSettled(window, argv[2], timeout)) return 1;
     if (command == L"browse") return browse(window, argv[3], timeout == 0 ? kHangGuardMs : timeout);
     if (command == L"rect") {
         RECT area = {};
@@ -302,6 +314,15 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         PostMessageW(search.found, BM_CLICK, 0, 0);
+        if (follow) {
+            // Polled often from the click on: the next window may stay up only for a moment.
+            const HWND next = waitForWindow(argv[4], timeout, 2);
+            if (!next) {
+                std::printf("no window: %s\n", utf8(argv[4]).c_str());
+                return 1;
+            }
+            if (!printSettled(next, argv[4], timeout)) return 1;
+        }
     }
     return 0;
 }
