@@ -8,7 +8,7 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "cache/CacheFolders.h"
-#include "cache/FailWithSystemError.h"
+#include "cache/SystemFailure.h"
 #include "cache/HeldPackage.h"
 #include "cache/PackageExtraction.h"
 #include "metrics/RegistryValues.h"

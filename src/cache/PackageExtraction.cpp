@@ -1,7 +1,6 @@
 #include "PackageExtraction.h"
 
 #include "ChunkedWriter.h"
-#include "FailWithSystemError.h"
 #include "HeldPackage.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
@@ -78,10 +77,12 @@ PackageWriteResult WriteInstallerResource(HINSTANCE instance, int resourceId, co
     return kPackageWritten;
 }
 
-int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, bool silent,
+int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, SystemFailure& failure,
                              HeldPackage* held) {
-    std::string failedStep;
-    const PackageWriteResult result = WriteInstallerResource(instance, resourceId, path, held, failedStep);
-    if (result == kPackageWriteFailed) FailWithSystemError(failedStep, silent);
+    const PackageWriteResult result = WriteInstallerResource(instance, resourceId, path, held, failure.step);
+    if (result == kPackageWriteFailed) {
+        failure.error = GetLastError();
+        QRT_LOG_ERROR(failure.describe());
+    }
     return result;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cache/SystemFailure.h"
+
 class HeldPackage;
 
 // What became of a package resource written to a file.
@@ -25,7 +27,7 @@ PackageWriteResult WriteInstallerResource(HINSTANCE instance, int resourceId, co
                                           HeldPackage* held, std::string& failedStep);
 
 // WriteInstallerResource for a package without which the run cannot go on: 1 when written, 0
-// when the resource is missing, kPackageLinkRefused for a link; any other failure ends the
-// process through FailWithSystemError with `silent`.
-int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, bool silent,
+// when the resource is missing, kPackageLinkRefused for a link, kPackageWriteFailed for any other
+// failure, with its step and system error in `failure` (logged here; the run decides the rest).
+int ExtractInstallerResource(HINSTANCE instance, int resourceId, const std::string& path, SystemFailure& failure,
                              HeldPackage* held = nullptr);

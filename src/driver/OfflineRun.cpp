@@ -6,7 +6,7 @@
 #include "autoupdate/AutoUpdateInstall.h"
 #include "autoupdate/AutoUpdateVersion.h"
 #include "base/Tstrings.h"
-#include "cache/FailWithSystemError.h"
+#include "cache/SystemFailure.h"
 #include "cache/InstallFlag.h"
 #include "cache/CacheFolders.h"
 #include "cache/PackageExtraction.h"
@@ -178,13 +178,20 @@ bool OfflineRun::anotherInstallRunning() const {
 
 bool OfflineRun::checkReinstall() {
     logit("Wrapper, check for reinstall case..");
-    if (CheckReinstallCase(arch_, staticFlag_, silent_) == 0) {
+    const int first = CheckReinstallCase(arch_, staticFlag_, silent_);
+    if (first == 0) {
         logit("A newer QRT  build already exists. Exit install");
         exitCode_ = 0;
         return false;
     }
     // After the same version was uninstalled, the second look finds nothing left.
-    if (CheckReinstallCase(arch_, staticFlag_, silent_) < 0) {
+    const int answer = first == kReinstallRefusalShown ? first : CheckReinstallCase(arch_, staticFlag_, silent_);
+    if (answer == kReinstallRefusalShown) {
+        // The user has been told that the installed runtime stays: not a failure of the run.
+        exitCode_ = 0;
+        return false;
+    }
+    if (answer < 0) {
         exitCode_ = kRefused;
         return false;
     }
@@ -207,10 +214,15 @@ bool OfflineRun::extractPackage() {
         CacheFolders::forCurrentUser().prepareMsiCache(arch_, packageFolders_, action_.packagePath);
     action_.logPath = config_->GetLogFilePath();
     logit("Wrapper: Extract MSI ...");
+    SystemFailure failure;
     const int extracted = prepared == HeldFolders::kLinkRefused
                               ? static_cast<int>(kPackageLinkRefused)
-                              : ExtractInstallerResource(instance_, IDR_RUNTIME_PACKAGE, action_.packagePath, silent_,
+                              : ExtractInstallerResource(instance_, IDR_RUNTIME_PACKAGE, action_.packagePath, failure,
                                                          &package_);
+    if (extracted == kPackageWriteFailed) {
+        endOnSystemFailure(failure);
+        return false;
+    }
     if (extracted == kPackageLinkRefused) {
         logit("The package cache " + action_.packagePath + " is reached through a link. Exit install");
         exitCode_ = kExitPackageLinked;
@@ -222,6 +234,14 @@ bool OfflineRun::extractPackage() {
     }
     fetchOnlineOptions();
     return true;
+}
+
+// A failure that leaves nothing to go on with: the run ends with the system error, through its
+// clean-up. An interactive run also shows the failure in a box captioned "Error"; a silent run
+// shows nothing, since an unattended deployment would wait for the box forever.
+void OfflineRun::endOnSystemFailure(const SystemFailure& failure) {
+    if (!silent_) MessageBoxW(nullptr, tstrings::toUtf16(failure.describe()).c_str(), L"Error", MB_OK);
+    exitCode_ = failure.exitCode();
 }
 
 // Once per run; whatever the network does, the install goes on.

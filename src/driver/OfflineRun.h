@@ -13,6 +13,7 @@
 #include "scrub/QuorScrubPingData.h"
 
 class CSetupProgressDialog;
+struct SystemFailure;
 class InstallConfigData;
 
 // One run of the offline installer, from its start-up steps to its clean-up: the choices the
@@ -40,6 +41,7 @@ private:
     void warnOnUnsupportedWindows() const;
     bool runTestSwitch();
     bool extractPackage();
+    void endOnSystemFailure(const SystemFailure& failure);
     void fetchOnlineOptions();
     bool runWizard();
     void endCancelled(const char* message);

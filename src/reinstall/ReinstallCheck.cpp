@@ -125,8 +125,8 @@ int CheckReinstallCase(int arch, bool staticFlag, bool silent) {
     }
     if (CheckStaticOrUninstallSameVersion(ThisBuild::kVersion, staticFlag, silent, arch) != 1) return 1;
     if (silent) return -1;
-    if (showMessage(IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) == IDOK) ExitProcess(0);
-    return -1;
+    return showMessage(IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) == IDOK ? kReinstallRefusalShown
+                                                                                           : -1;
 }
 
 bool IsThisAFamilyUpgrade(int arch) {

@@ -20,8 +20,12 @@ int CheckGUIDAndUninstall(const std::string& version, int arch, bool silent);
 // CheckGUIDAndUninstall.
 int CheckStaticOrUninstallSameVersion(const std::string& version, bool staticFlag, bool silent, int arch);
 
+// CheckReinstallCase's answer when what is installed may not be replaced and an interactive run
+// has told the user so: the run ends with 0.
+const int kReinstallRefusalShown = 2;
+
 // 1: go on. 0: a newer build of this version is installed. -1: what is installed may not be
-// replaced. An interactive refusal that the user confirms ends the process with code 0.
+// replaced. kReinstallRefusalShown: the same, told to the user. Never ends the process.
 int CheckReinstallCase(int arch, bool staticFlag, bool silent);
 
 // Whether the newest installed runtime of `arch` belongs to an older family than this build.

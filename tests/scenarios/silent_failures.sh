@@ -33,18 +33,22 @@ check "InstallStatus is deleted" test -z "$(reg_query 64 "$product_key" InstallS
 check "the exit code is logged" grep -qxF "Wrapper exit code: 1" <<<"$(log_records)"
 
 # The disk fills up while the package is written: the system error is the exit code, the
-# message is logged, and no box waits for an answer. The user's AppData is a file system too
+# message is logged, no box waits for an answer, and the run still ends through its clean-up. The user's AppData is a file system too
 # small for the package: a link to /dev/full would be refused as a link, and so would a mount
 # point on the installer's own folders (it is a reparse point too).
 use_fresh_prefix
 app_data="$(dirname "$(user_data_folder)")"
 if mount -t tmpfs -o size=8k tmpfs "$app_data" 2>/dev/null; then
   mkdir -p "$(user_data_folder)"
+  # A value the clean-up deletes: left behind, the run ended before its clean-up.
+  in_wine reg add "$policy_key" /v Method /d method /f /reg:64 >/dev/null
   run_installer /s
   umount -l "$app_data"
   check "a full disk ends with 112" test "$EXIT_CODE" = 112
   check "the write failure is logged" grep -qF "Installer : Wrapper.WriteFile (In small chunks)  failed with error 112" "$(installer_log)"
   check "the install flag file is gone" test ! -e "$(user_data_folder)/Kiv/Quor/QUOR_INSTALL_FLAG"
+  check "the run ends through its clean-up" in_order "$(log_records)" "Wrapper: Extract MSI ..." "Wrapper exit code: 112"
+  check "the clean-up deletes Method" test -z "$(reg_query 64 "$policy_key" Method)"
 else
   # Mounting needs root with the right to mount; without it this case cannot be set up here.
   echo "SKIPPED: a full disk needs a small file system mounted on the cache folder (root with mount rights)"

@@ -148,6 +148,18 @@ wait_installer
 check "the second pass ends with 0" test "$EXIT_CODE" = 0
 check "the package ran twice" test "$(wc -l <"$(temp_folder)/qrt-standin-passes.txt")" = 2
 
+# A static install of this build, interactive: the box says it cannot be replaced, OK ends the
+# run with 0 through the run's own end (its last log line), and the static install stays.
+use_fresh_prefix
+msiexec_install "$QRT_BUILD_DIR/packages/runtime-static.msi"
+start_installer
+box=$(ui press "Unable to Reinstall" OK)
+wait_installer
+check "the static refusal is shown" grep -qF "Unable to reinstall this version of Quor." <<<"$box"
+check "the static refusal ends with 0" test "$EXIT_CODE" = 0
+check "the static refusal ends the run as every run ends" grep -qxF "Wrapper exit code: 0" <<<"$(log_records)"
+check "the static install stays" test -n "$(reg_query 64 "$runtime_key\\MSI" MODE)"
+
 # Test switches: each shows its page alone and ends with 0; only the first that is on acts.
 use_fresh_prefix
 start_installer TEST_WELCOME_DIALOG=1 TEST_CHANGE_DIALOG=1

@@ -94,7 +94,8 @@ TEST(CacheMachine, TheEngineInstallsTheHeldPackage) {
     const int bits = sizeof(void*) == 4 ? 32 : 64;
     const std::string path = PrepareMsiCachePath(bits);
     HeldPackage held;
-    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 103, path, true, &held), 1);
+    SystemFailure failure;
+    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 103, path, failure, &held), 1);
     ASSERT_TRUE(held.isStillAtPath());
     const std::string msiexec = SysInfo::getSystem32Dir() + "\\msiexec.exe";
     EXPECT_EQ(Executor::ExecProcessWaitForFinish(msiexec, "/i \"" + path + "\" /qn", true), 0u);

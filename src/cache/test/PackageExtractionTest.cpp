@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "TestPaths.h"
-#include "cache/FailWithSystemError.h"
+#include "cache/SystemFailure.h"
 #include "cache/HeldPackage.h"
 #include "cache/PackageExtraction.h"
 #include "system/FileUtils.h"
@@ -48,7 +48,8 @@ TEST(ExtractInstallerResource, WritesExactlyTheResourceBytesOverAnyOldFile) {
     TempFolder folder;
     const std::string path = folder.path() + "\\qrt1.8.0_51.msi";
     writeFile(path, std::string(3 * resource.size(), 'x'));
-    EXPECT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, true), 1);
+    SystemFailure failure;
+    EXPECT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, failure), 1);
     EXPECT_EQ(readFile(path), resource);
     EXPECT_TRUE(FileUtils::tryDeleteFile(path)) << "nothing is held without being asked";
 }
@@ -56,30 +57,33 @@ TEST(ExtractInstallerResource, WritesExactlyTheResourceBytesOverAnyOldFile) {
 TEST(ExtractInstallerResource, AMissingResourceWritesNothing) {
     TempFolder folder;
     const std::string path = folder.path() + "\\none.msi";
-    EXPECT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 999, path, true), 0);
+    SystemFailure failure;
+    EXPECT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), 999, path, failure), 0);
     EXPECT_FALSE(FileUtils::exists(path));
 }
 
-TEST(ExtractInstallerResourceDeathTest, ASilentRunLogsTheFailureAndExitsWithTheSystemError) {
+TEST(ExtractInstallerResource, AFailedWriteComesBackWithItsStepAndSystemErrorAndIsLogged) {
     TempFolder folder;
     const std::string path = folder.path() + "\\missing\\qrt1.8.0_51.msi";
     LogTail log;
-    EXPECT_EXIT(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, true),
-                ::testing::ExitedWithCode(ERROR_PATH_NOT_FOUND), "");
+    SystemFailure failure;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, failure), kPackageWriteFailed);
+    EXPECT_EQ(failure.step, "Installer : Wrapper.CreateFile ");
+    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    SetLastError(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(failure.exitCode(), ERROR_PATH_NOT_FOUND) << "the value, not the thread's last error";
     EXPECT_THAT(log.text(), HasSubstr("ERROR: " + describeSystemFailure("Installer : Wrapper.CreateFile ",
                                                                         ERROR_PATH_NOT_FOUND)));
 }
 
-TEST(FailWithSystemErrorDeathTest, NoErrorStillEndsAsAFailure) {
-    EXPECT_EXIT(
-        {
-            SetLastError(ERROR_SUCCESS);
-            FailWithSystemError("Nothing ", true);
-        },
-        ::testing::ExitedWithCode(ERROR_GEN_FAILURE), "");
+TEST(SystemFailure, NoErrorStillEndsAsAFailure) {
+    const SystemFailure failure{"Nothing ", ERROR_SUCCESS};
+    EXPECT_EQ(failure.exitCode(), ERROR_GEN_FAILURE);
+    EXPECT_THAT(failure.describe(), HasSubstr("failed with error 31: "));
 }
 
-TEST(FailWithSystemError, TheTextNamesTheStepTheCodeAndTheSystemMessage) {
+TEST(SystemFailure, TheTextNamesTheStepTheCodeAndTheSystemMessage) {
     EXPECT_THAT(describeSystemFailure("Installer : Wrapper.WriteFile (In small chunks) ", ERROR_DISK_FULL),
                 ::testing::MatchesRegex("Installer : Wrapper\\.WriteFile \\(In small chunks\\)  failed with error "
                                         "112: .+"));
@@ -90,7 +94,8 @@ TEST(HeldPackage, KeepsTheWrittenPackageFromChangingWhileReadersCanOpenIt) {
     TempFolder folder;
     const std::string path = folder.path() + "\\qrt1.8.0_51.msi";
     HeldPackage held;
-    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, true, &held), 1);
+    SystemFailure failure;
+    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, failure, &held), 1);
     ASSERT_TRUE(held.isHeld());
     EXPECT_EQ(held.path(), path);
     EXPECT_EQ(held.size(), resource.size());
@@ -130,7 +135,8 @@ TEST(HeldPackage, ASwapOfTheFolderAboveIsPreventedOrSeen) {
     const std::string folder = root.path() + "\\cache", path = folder + "\\qrt1.8.0_51.msi";
     CreateDirectoryW(tstrings::toUtf16(folder).c_str(), nullptr);
     HeldPackage held;
-    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, true, &held), 1);
+    SystemFailure failure;
+    ASSERT_EQ(ExtractInstallerResource(GetModuleHandleW(nullptr), kPackageId, path, failure, &held), 1);
     if (!MoveFileW(tstrings::toUtf16(folder).c_str(), tstrings::toUtf16(folder + ".moved").c_str())) {
         SUCCEED() << "the system keeps the folder of an open file in place";
         return;
