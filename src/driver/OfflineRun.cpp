@@ -15,6 +15,7 @@
 #include "config/InstallConfigData.h"
 #include "config/ReportConfigError.h"
 #include "driver/ConfigurationSteps.h"
+#include "driver/ExitCode.h"
 #include "locale/StringResource.h"
 #include "locale/Locale.h"
 #include "metrics/LatestQrtKey.h"
@@ -41,13 +42,10 @@
 
 namespace {
 
-const int kConfigurationFailed = -80;
-const int kRefused = -1;
-const int kExitPackageMissing = 1;
-// The package or its cache folder is a junction or symbolic link: ERROR_STOPPED_ON_SYMLINK.
-const int kExitPackageLinked = static_cast<int>(HeldFolders::kLinkRefused);
-// The package the engine would open is no longer the one written.
-const int kExitPackageChanged = ERROR_FILE_INVALID;
+using exitcode::kConfigurationRefused;
+using exitcode::kRefused;
+static_assert(exitcode::kPackageLinked == static_cast<int>(HeldFolders::kLinkRefused), "the link refusal's code");
+static_assert(exitcode::kPackageChanged == ERROR_FILE_INVALID, "the changed package's code");
 // Windows XP, Server 2003 and older.
 const int kLastUnsupportedOsIndex = 1;
 
@@ -101,7 +99,7 @@ bool OfflineRun::configure() {
     InstallConfigData& config = *config_;
     if (config.LoadConfigSettings(GetCommandLineW()) != 0) {
         logit("Error occurred while loading configuration settings. Exiting installer.");
-        exitCode_ = kConfigurationFailed;
+        exitCode_ = kConfigurationRefused;
         return false;
     }
     staticFlag_ = config.GetBoolSetting(BoolKey::Static);
@@ -120,7 +118,7 @@ bool OfflineRun::configure() {
         logit("TEST_CONFIG_FILE_ERRORS enabled.");
         logit("Show error " + std::to_string(code));
         ReportConfigError(instance_, code, "<path_to_config_file>", silent_);
-        exitCode_ = 0;
+        exitCode_ = exitcode::kSuccess;
         return false;
     }
     action_.extraCommandLine = ExtraCommandLine(config);
@@ -141,7 +139,7 @@ bool OfflineRun::runTestSwitch() {
     } else {
         return false;
     }
-    exitCode_ = 0;
+    exitCode_ = exitcode::kSuccess;
     return true;
 }
 
@@ -181,14 +179,14 @@ bool OfflineRun::checkReinstall() {
     const int first = CheckReinstallCase(arch_, staticFlag_, silent_);
     if (first == 0) {
         logit("A newer QRT  build already exists. Exit install");
-        exitCode_ = 0;
+        exitCode_ = exitcode::kSuccess;
         return false;
     }
     // After the same version was uninstalled, the second look finds nothing left.
     const int answer = first == kReinstallRefusalShown ? first : CheckReinstallCase(arch_, staticFlag_, silent_);
     if (answer == kReinstallRefusalShown) {
         // The user has been told that the installed runtime stays: not a failure of the run.
-        exitCode_ = 0;
+        exitCode_ = exitcode::kSuccess;
         return false;
     }
     if (answer < 0) {
@@ -225,11 +223,11 @@ bool OfflineRun::extractPackage() {
     }
     if (extracted == kPackageLinkRefused) {
         logit("The package cache " + action_.packagePath + " is reached through a link. Exit install");
-        exitCode_ = kExitPackageLinked;
+        exitCode_ = exitcode::kPackageLinked;
         return false;
     }
     if (extracted == 0) {
-        exitCode_ = kExitPackageMissing;
+        exitCode_ = exitcode::kPackageMissing;
         return false;
     }
     fetchOnlineOptions();
@@ -281,7 +279,7 @@ void OfflineRun::endCancelled(const char* message) {
     cleanUpOwed_ = false;
     cancelled_ = true;
     logit(message);
-    exitCode_ = 0;
+    exitCode_ = exitcode::kSuccess;
 }
 
 bool OfflineRun::install() {
@@ -378,7 +376,7 @@ bool OfflineRun::exportRuntimeConfig() {
     if (result == 0) return true;
     logit("Error occurred while exporting configuration settings. Exiting installer.");
     // Nothing was installed: the run ends as a configuration failure, never as a success.
-    exitCode_ = kConfigurationFailed;
+    exitCode_ = kConfigurationRefused;
     return false;
 }
 
@@ -417,8 +415,8 @@ void OfflineRun::executeWithReinstallRetry() {
 // configuration is restored and the registry markers are removed.
 bool OfflineRun::verifyHeldPackage() {
     if (package_.isStillAtPath()) return true;
-    logit(describeSystemFailure("Installer : Wrapper.VerifyPackage " + action_.packagePath, kExitPackageChanged));
-    exitCode_ = kExitPackageChanged;
+    logit(describeSystemFailure("Installer : Wrapper.VerifyPackage " + action_.packagePath, exitcode::kPackageChanged));
+    exitCode_ = exitcode::kPackageChanged;
     return false;
 }
 

@@ -8,11 +8,9 @@
 #include <exception>
 
 #include "base/Logger.h"
+#include "driver/ExitCode.h"
 
 namespace {
-
-// The exit code of abort(), which is what the library's handler ended with.
-const int kTerminateExitCode = 3;
 
 void report(const char* line, const char* message) noexcept {
     std::fprintf(stderr, "%s%s\n", line, message);
@@ -39,6 +37,7 @@ void __verbose_terminate_handler() {
             report("terminate called after throwing an exception of an unknown type", "");
         }
     }
-    std::_Exit(kTerminateExitCode);
+    // The exit code of abort(), which is what the library's handler ended with.
+    std::_Exit(exitcode::kTerminated);
 }
 }  // namespace __gnu_cxx
