@@ -90,8 +90,8 @@ InstallConfigData::BuiltTables::BuiltTables(const settings_api& api, const std::
     }
 }
 
-InstallConfigData::InstallConfigData(HINSTANCE module)
-    : module_(module), api_(), descriptors_(installKeyDescriptors()) {
+InstallConfigData::InstallConfigData(HINSTANCE module, Prompts& prompts)
+    : module_(module), prompts_(prompts), api_(), descriptors_(installKeyDescriptors()) {
     initSettingsApi(&api_);
     tables_.reset(new BuiltTables(api_, descriptors_));
     working_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
@@ -415,7 +415,8 @@ void InstallConfigData::DeleteRuntimeConfigFile() {
 
 bool InstallConfigData::ReportConfigError(int code, const std::string& text, bool silent,
                                           const std::vector<unsigned>& errorLines) const {
-    return ::ReportConfigError(module_, code, text, silent, errorLines);
+    SilentPrompts quiet;
+    return ::ReportConfigError(module_, code, text, silent ? static_cast<Prompts&>(quiet) : prompts_, errorLines);
 }
 
 std::string InstallConfigData::DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const {

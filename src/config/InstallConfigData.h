@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Prompts.h"
 #include "config/ConfigWrapper.h"
 #include "config/InstallKeys.h"
 #include "settings/SettingsApi.h"
@@ -20,7 +21,8 @@
 class InstallConfigData {
 public:
     // Raises settings::Exception when the key table, validator, mappers or defaults fail.
-    explicit InstallConfigData(HINSTANCE module);
+    // `prompts` tell an interactive run's configuration errors; a silent run's are only logged.
+    InstallConfigData(HINSTANCE module, Prompts& prompts);
     ~InstallConfigData();
     InstallConfigData(const InstallConfigData&) = delete;
     InstallConfigData& operator=(const InstallConfigData&) = delete;
@@ -76,6 +78,7 @@ private:
     int AddPropertiesToCmdline(bool silent);
 
     HINSTANCE module_;
+    Prompts& prompts_;
     settings_api api_;
     const std::vector<KeyDescriptor>& descriptors_;
     std::unique_ptr<BuiltTables> tables_;

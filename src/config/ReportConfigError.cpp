@@ -21,7 +21,7 @@ std::wstring fill(const std::wstring& message, const std::vector<std::string>& a
 
 }  // namespace
 
-bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool silent,
+bool ReportConfigError(HINSTANCE module, int code, const std::string& text, Prompts& prompts,
                        const std::vector<unsigned>& errorLines) {
     if (code == 0) return true;
     const ConfigErrorMessage message = configErrorMessageFor(code);
@@ -39,9 +39,7 @@ bool ReportConfigError(HINSTANCE module, int code, const std::string& text, bool
     if (message.arguments == ConfigErrorMessage::kTextAndLine) body = fill(stored, {text, malformedLineText(errorLines)});
     body = truncatedTo(body, kMaxText);
     logit(tstrings::toUtf8(body));
-    if (!silent) {
-        const std::wstring title = truncatedTo(StringResource(IDS_CONFIG_ERROR_TITLE, module).wide(), kMaxTitle);
-        MessageBoxW(nullptr, body.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-    }
+    const std::wstring title = truncatedTo(StringResource(IDS_CONFIG_ERROR_TITLE, module).wide(), kMaxTitle);
+    prompts.tell(Prompts::Kind::kError, tstrings::toUtf8(title), tstrings::toUtf8(body));
     return false;
 }

@@ -54,15 +54,18 @@ std::string formatStatusFailure(const char* what, LSTATUS result) {
                             static_cast<unsigned long>(GetLastError()));
 }
 
-std::wstring formatWithVersion(const std::wstring& pattern, const char* version) {
-    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(pattern), {version}));
-}
-
 }  // namespace
 
 OfflineRun::OfflineRun(HINSTANCE instance) : instance_(instance) { action_.callback = &callback_; }
 
 OfflineRun::~OfflineRun() = default;
+
+Prompts& OfflineRun::prompts() {
+    if (silent_) return quiet_;
+    return boxes_;
+}
+
+std::string OfflineRun::text(unsigned id) const { return tstrings::toUtf8(StringResource(id, instance_).wide()); }
 
 int OfflineRun::run() {
     startUp();
@@ -95,7 +98,7 @@ void OfflineRun::startUp() {
 
 bool OfflineRun::configure() {
     logit("Wrapper Load ConfigSettings...");
-    config_.reset(new InstallConfigData(instance_));
+    config_.reset(new InstallConfigData(instance_, boxes_));
     InstallConfigData& config = *config_;
     if (config.LoadConfigSettings(GetCommandLineW()) != 0) {
         logit("Error occurred while loading configuration settings. Exiting installer.");
@@ -117,7 +120,7 @@ bool OfflineRun::configure() {
         const int code = config.GetIntSetting(IntKey::TestConfigFileErrors);
         logit("TEST_CONFIG_FILE_ERRORS enabled.");
         logit("Show error " + std::to_string(code));
-        ReportConfigError(instance_, code, "<path_to_config_file>", silent_);
+        ReportConfigError(instance_, code, "<path_to_config_file>", prompts());
         exitCode_ = exitcode::kSuccess;
         return false;
     }
@@ -145,10 +148,8 @@ bool OfflineRun::runTestSwitch() {
 
 bool OfflineRun::passGuards() {
     if (anotherInstallRunning()) {
-        if (!silent_)
-            MessageBoxW(nullptr, StringResource(IDS_INSTALL_IN_PROGRESS_TEXT, instance_).wide().c_str(),
-                        StringResource(IDS_INSTALL_IN_PROGRESS_CAPTION, instance_).wide().c_str(),
-                        MB_OK | MB_ICONINFORMATION);
+        prompts().tell(Prompts::Kind::kInformation, text(IDS_INSTALL_IN_PROGRESS_CAPTION),
+                       text(IDS_INSTALL_IN_PROGRESS_TEXT));
         logit("Another Quor installation is in progress. You must complete that installation before you can run "
               "this installer.");
         exitCode_ = kRefused;
@@ -176,14 +177,14 @@ bool OfflineRun::anotherInstallRunning() const {
 
 bool OfflineRun::checkReinstall() {
     logit("Wrapper, check for reinstall case..");
-    const int first = CheckReinstallCase(arch_, staticFlag_, silent_);
+    const int first = CheckReinstallCase(arch_, staticFlag_, silent_, prompts());
     if (first == 0) {
         logit("A newer QRT  build already exists. Exit install");
         exitCode_ = exitcode::kSuccess;
         return false;
     }
     // After the same version was uninstalled, the second look finds nothing left.
-    const int answer = first == kReinstallRefusalShown ? first : CheckReinstallCase(arch_, staticFlag_, silent_);
+    const int answer = first == kReinstallRefusalShown ? first : CheckReinstallCase(arch_, staticFlag_, silent_, prompts());
     if (answer == kReinstallRefusalShown) {
         // The user has been told that the installed runtime stays: not a failure of the run.
         exitCode_ = exitcode::kSuccess;
@@ -196,13 +197,10 @@ bool OfflineRun::checkReinstall() {
     return true;
 }
 
-void OfflineRun::warnOnUnsupportedWindows() const {
+void OfflineRun::warnOnUnsupportedWindows() {
     if (SysInfo::getOsIndex() > kLastUnsupportedOsIndex) return;
-    if (!silent_)
-        MessageBoxW(nullptr,
-                    formatWithVersion(StringResource(IDS_OLD_WINDOWS_TEXT, instance_).wide(), "8").c_str(),
-                    StringResource(IDS_WARNING_CAPTION, instance_).wide().c_str(),
-                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    prompts().tell(Prompts::Kind::kWarning, text(IDS_WARNING_CAPTION),
+                   tstrings::fillPlaceholders(text(IDS_OLD_WINDOWS_TEXT), {"8"}));
     logit("This is an unsupported operationg system.");
 }
 
@@ -238,7 +236,7 @@ bool OfflineRun::extractPackage() {
 // clean-up. An interactive run also shows the failure in a box captioned "Error"; a silent run
 // shows nothing, since an unattended deployment would wait for the box forever.
 void OfflineRun::endOnSystemFailure(const SystemFailure& failure) {
-    if (!silent_) MessageBoxW(nullptr, tstrings::toUtf16(failure.describe()).c_str(), L"Error", MB_OK);
+    prompts().tell(Prompts::Kind::kPlain, "Error", failure.describe());
     exitCode_ = failure.exitCode();
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Prompts.h"
 #include "cache/HeldPackage.h"
+#include "driver/BoxPrompts.h"
 #include "system/HeldFolders.h"
 #include "version/ThisBuild.h"
 #include "msi/InstallAction.h"
@@ -33,12 +35,16 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    // The run's message boxes: none in a silent run.
+    Prompts& prompts();
+    // A string of the installer's string table, in UTF-8.
+    std::string text(unsigned id) const;
     void startUp();
     bool configure();
     bool passGuards();
     bool anotherInstallRunning() const;
     bool checkReinstall();
-    void warnOnUnsupportedWindows() const;
+    void warnOnUnsupportedWindows();
     bool runTestSwitch();
     bool extractPackage();
     void endOnSystemFailure(const SystemFailure& failure);
@@ -62,6 +68,8 @@ private:
 
     HINSTANCE instance_;
     int exitCode_ = 1;
+    BoxPrompts boxes_;
+    SilentPrompts quiet_;
     // The install action and its callback exist before the configuration is read.
     msi::InstallAction action_;
     InstallCallback callback_;

@@ -30,10 +30,10 @@ LSTATUS openMachineKey(const std::string& path, int arch, AutoRegistryKey& key) 
                          key.receive());
 }
 
-int showMessage(unsigned textId, unsigned captionId) {
+bool tell(Prompts& prompts, unsigned textId, unsigned captionId) {
     const HINSTANCE self = GetModuleHandleW(nullptr);
-    return MessageBoxW(nullptr, StringResource(textId, self).wide().c_str(),
-                       StringResource(captionId, self).wide().c_str(), MB_OK | MB_ICONERROR);
+    return prompts.tell(Prompts::Kind::kError, tstrings::toUtf8(StringResource(captionId, self).wide()),
+                        tstrings::toUtf8(StringResource(textId, self).wide()));
 }
 
 }  // namespace
@@ -116,17 +116,15 @@ int CheckStaticOrUninstallSameVersion(const std::string& version, bool staticFla
     return CheckGUIDAndUninstall(version, arch, silent);
 }
 
-int CheckReinstallCase(int arch, bool staticFlag, bool silent) {
+int CheckReinstallCase(int arch, bool staticFlag, bool silent, Prompts& prompts) {
     std::string installed;
     if (!IsSameQRTVersionInstalled(arch, installed)) return 1;
     if (!IsSameOrOlderBuildInstalled(arch, ThisBuild::kVersion)) {
-        if (!silent) showMessage(IDS_NEWER_BUILD_EXISTS_TEXT, IDS_NEWER_BUILD_EXISTS_CAPTION);
+        tell(prompts, IDS_NEWER_BUILD_EXISTS_TEXT, IDS_NEWER_BUILD_EXISTS_CAPTION);
         return 0;
     }
     if (CheckStaticOrUninstallSameVersion(ThisBuild::kVersion, staticFlag, silent, arch) != 1) return 1;
-    if (silent) return -1;
-    return showMessage(IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) == IDOK ? kReinstallRefusalShown
-                                                                                           : -1;
+    return tell(prompts, IDS_UNABLE_TO_REINSTALL_TEXT, IDS_UNABLE_TO_REINSTALL_CAPTION) ? kReinstallRefusalShown : -1;
 }
 
 bool IsThisAFamilyUpgrade(int arch) {

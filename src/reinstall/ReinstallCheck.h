@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "base/Prompts.h"
+
 // Whether this build may be installed over what is installed, looking only at the registry view
 // of the installer of `arch` (32 or 64; the installer passes ThisBuild::arch()). Message boxes are
-// shown only when `silent` is false.
+// told through the run's prompts.
 
 // Whether the key of this build's version exists; on true `version` holds that version.
 bool IsSameQRTVersionInstalled(int arch, std::string& version);
@@ -26,7 +28,8 @@ const int kReinstallRefusalShown = 2;
 
 // 1: go on. 0: a newer build of this version is installed. -1: what is installed may not be
 // replaced. kReinstallRefusalShown: the same, told to the user. Never ends the process.
-int CheckReinstallCase(int arch, bool staticFlag, bool silent);
+// What it has to tell the user goes through `prompts` (a silent run's show nothing).
+int CheckReinstallCase(int arch, bool staticFlag, bool silent, Prompts& prompts);
 
 // Whether the newest installed runtime of `arch` belongs to an older family than this build.
 bool IsThisAFamilyUpgrade(int arch);

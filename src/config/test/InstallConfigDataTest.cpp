@@ -5,12 +5,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Prompts.h"
 #include "config/InstallConfigData.h"
 #include "settings/Exception.h"
 #include "system/test/LogTail.h"
 
 // Runs in a throw-away Wine prefix: the runtime configuration file lives at a fixed place.
 namespace {
+
+// Configuration errors are only logged here.
+Prompts& quietPrompts() {
+    static SilentPrompts quiet;
+    return quiet;
+}
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -49,7 +56,7 @@ protected:
         return config.working().readString(key, value) == 0 ? value : "<absent>";
     }
 
-    InstallConfigData config{GetModuleHandleW(nullptr)};
+    InstallConfigData config{GetModuleHandleW(nullptr), quietPrompts()};
 };
 
 TEST_F(InstallConfigDataTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
@@ -90,7 +97,7 @@ TEST_F(InstallConfigDataTest, BadArgumentsFailWith313) {
         {"-download", "/lang=abc"},
     };
     for (const auto& arguments : cases) {
-        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        InstallConfigData fresh(GetModuleHandleW(nullptr), quietPrompts());
         std::vector<std::string> all = arguments;
         all.insert(all.begin(), "C:\\qrtoffline.exe");
         EXPECT_EQ(fresh.LoadConfigSettings(all), 313) << arguments.back();
@@ -106,7 +113,7 @@ TEST_F(InstallConfigDataTest, KeysAreMatchedWithoutCaseButValuesAreNot) {
 
 TEST_F(InstallConfigDataTest, MissingFilesAndEnterpriseKeys) {
     EXPECT_EQ(load({"/s", "INSTALLCFG=C:\\missing.cfg"}), 304);
-    InstallConfigData enterprise(GetModuleHandleW(nullptr));
+    InstallConfigData enterprise(GetModuleHandleW(nullptr), quietPrompts());
     EXPECT_EQ(enterprise.LoadConfigSettings({"x", "/s", "USAGETRACKER_CFG=C:\\u.cfg"}), 3090);
     EXPECT_FALSE(enterprise.IsInstallerEnterprise());
 }
@@ -172,7 +179,7 @@ TEST_F(InstallConfigDataTest, PackageTextsKeepEveryCharacterAndEveryGivenText) {
         {{"/s", "/qn", "MSI_CMDLINE=B=\xC3\xB6"}, "<absent>", "B=\xC3\xB6 /qn"},
     };
     for (const auto& c : cases) {
-        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        InstallConfigData fresh(GetModuleHandleW(nullptr), quietPrompts());
         std::vector<std::string> all = c.arguments;
         all.insert(all.begin(), "C:\\qrtoffline.exe");
         ASSERT_EQ(fresh.LoadConfigSettings(all), 0) << all[2];
@@ -194,7 +201,7 @@ TEST_F(InstallConfigDataTest, ValuesThePackageCannotTakeFailTheLoad) {
     };
     for (const auto& c : cases) {
         writeFile("C:\\qrt-config-test\\install.cfg", std::string(c.key) + "=" + c.value + "\n");
-        InstallConfigData fresh(GetModuleHandleW(nullptr));
+        InstallConfigData fresh(GetModuleHandleW(nullptr), quietPrompts());
         LogTail log;
         EXPECT_EQ(fresh.LoadConfigSettings({"x", "/s", "INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 3090) << c.key;
         EXPECT_THAT(log.text(), HasSubstr(std::string("The value of ") + c.key + " cannot be passed to the package"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/ReportConfigError.h"
+#include "base/Prompts.h"
 #include "system/test/LogTail.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(ReportConfigErrorText, StringTableTextsAreNeverFormats) {
     };
     for (const auto& c : cases) {
         LogTail log;
-        EXPECT_FALSE(ReportConfigError(self, c.code, c.text, true, c.lines));
+        SilentPrompts quiet;
+        EXPECT_FALSE(ReportConfigError(self, c.code, c.text, quiet, c.lines));
         EXPECT_THAT(log.text(), HasSubstr(c.logged)) << c.code;
     }
 }

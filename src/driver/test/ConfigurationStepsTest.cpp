@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Tstrings.h"
+#include "base/Prompts.h"
 #include "config/InstallConfigData.h"
 #include "driver/ConfigurationSteps.h"
 #include "locale/Locale.h"
@@ -15,10 +16,16 @@
 // Runs in a throw-away Wine prefix: the configuration reads the runtime configuration file.
 namespace {
 
+// Configuration errors are only logged here.
+Prompts& quietPrompts() {
+    static SilentPrompts quiet;
+    return quiet;
+}
+
 // The package engine's command line as the run hands it over, from the configuration that
 // these arguments give: the extra texts first, then the install directory property.
 std::wstring engineCommandLine(const std::vector<std::string>& arguments) {
-    InstallConfigData config(GetModuleHandleW(nullptr));
+    InstallConfigData config(GetModuleHandleW(nullptr), quietPrompts());
     std::vector<std::string> all = arguments;
     all.insert(all.begin(), "C:\\qrtoffline.exe");
     if (config.LoadConfigSettings(all) != 0) return L"<load failed>";
@@ -48,7 +55,7 @@ TEST(ConfigurationSteps, EngineCommandLineCarriesEveryCharacter) {
 
 // The language a run chooses and the package transform it asks for, from this configuration.
 std::pair<unsigned short, std::string> languageAndTransform(const std::vector<std::string>& arguments) {
-    InstallConfigData config(GetModuleHandleW(nullptr));
+    InstallConfigData config(GetModuleHandleW(nullptr), quietPrompts());
     std::vector<std::string> all = arguments;
     all.insert(all.begin(), "C:\\qrtoffline.exe");
     if (config.LoadConfigSettings(all) != 0) return {0, "<load failed>"};
@@ -105,7 +112,7 @@ private:
 };
 
 TEST(ConfigurationSteps, CountryThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
-    InstallConfigData config(GetModuleHandleW(nullptr));
+    InstallConfigData config(GetModuleHandleW(nullptr), quietPrompts());
     ASSERT_EQ(config.LoadConfigSettings({"C:\\qrtoffline.exe", "/s", "COUNTRYOVERRIDE=DE"}), 0);
     const UnwritablePolicyKey policy;
     ASSERT_TRUE(policy.made());

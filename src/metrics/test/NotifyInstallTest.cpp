@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "base/Prompts.h"
 #include "config/InstallConfigData.h"
 #include "metrics/MetricsRunValues.h"
 #include "metrics/NotifyInstall.h"
@@ -70,7 +71,8 @@ protected:
         return reportFields(requests[0].body);
     }
 
-    InstallConfigData config{GetModuleHandleW(nullptr)};
+    SilentPrompts quiet;
+    InstallConfigData config{GetModuleHandleW(nullptr), quiet};
     const std::string key = "1.8.0_20";
     const std::string deployStatus = "YY";
 };

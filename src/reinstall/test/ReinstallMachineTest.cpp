@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Tstrings.h"
-#include "cache/test/BoxAnswer.h"
+#include "base/test/RecordingPrompts.h"
 #include "cache/test/TestPaths.h"
 #include "registry/RegKey.h"
 #include "system/MsiexecPath.h"
@@ -15,6 +15,9 @@
 #include "system/test/LogTail.h"
 
 namespace {
+
+// A silent run's prompts: the checks below are the silent ones unless they say otherwise.
+SilentPrompts quiet;
 
 using ::testing::HasSubstr;
 
@@ -64,7 +67,7 @@ protected:
 TEST_F(Reinstall, NothingInstalledGoesOn) {
     for (const int arch : {32, 64}) {
         LogTail log;
-        EXPECT_EQ(CheckReinstallCase(arch, false, true), 1) << arch;
+        EXPECT_EQ(CheckReinstallCase(arch, false, true, quiet), 1) << arch;
         EXPECT_FALSE(IsThisAFamilyUpgrade(arch)) << arch;
         EXPECT_THAT(log.text(), HasSubstr("INFO: No same version QRT exists"));
     }
@@ -77,9 +80,9 @@ TEST_F(Reinstall, ANewerOrUnknownBuildInTheInstallersViewStopsTheInstall) {
         for (const char* build : {"17", static_cast<const char*>(nullptr)}) {
             const std::string what = std::to_string(arch) + " " + (build ? build : "missing");
             registerThisVersion(arch, build);
-            EXPECT_EQ(CheckReinstallCase(arch, false, true), 0) << what;
-            EXPECT_EQ(CheckReinstallCase(arch, true, true), 0) << what;
-            EXPECT_EQ(CheckReinstallCase(otherArch(arch), false, true), 1) << what << ": the other view";
+            EXPECT_EQ(CheckReinstallCase(arch, false, true, quiet), 0) << what;
+            EXPECT_EQ(CheckReinstallCase(arch, true, true, quiet), 0) << what;
+            EXPECT_EQ(CheckReinstallCase(otherArch(arch), false, true, quiet), 1) << what << ": the other view";
             EXPECT_TRUE(RegKey::exists(viewOf(arch), kVersionKey)) << what;
             removeProductKeys();
         }
@@ -90,9 +93,9 @@ TEST_F(Reinstall, TheSameBuildIsUninstalledByProductCodeFirst) {
     ASSERT_EQ(installPackage(QRT_PACKAGE_B16), 0u);
     ASSERT_TRUE(isInstalled());
     LogTail log;
-    EXPECT_EQ(CheckReinstallCase(64, false, true), 1);
+    EXPECT_EQ(CheckReinstallCase(64, false, true, quiet), 1);
     EXPECT_FALSE(isInstalled());
-    EXPECT_EQ(CheckReinstallCase(64, false, true), 1) << "the second look finds nothing";
+    EXPECT_EQ(CheckReinstallCase(64, false, true, quiet), 1) << "the second look finds nothing";
     const std::string text = log.text();
     EXPECT_THAT(text, HasSubstr("Existing build: 16 is same/older than current build: 16"));
     EXPECT_THAT(text, HasSubstr("msiexec.exe\" /x {9D4E2A6B-C3F1-4B7D-A5E8-1C86418051F0} /qn"));
@@ -102,9 +105,9 @@ TEST_F(Reinstall, AStaticInstallIsReplacedOnlyByAStaticOne) {
     ASSERT_EQ(installPackage(QRT_PACKAGE_STATIC), 0u);
     EXPECT_TRUE(IsVersionStatic("1.8.0_51", 64));
     EXPECT_FALSE(IsVersionStatic("1.8.0_51", 32));
-    EXPECT_EQ(CheckReinstallCase(64, false, true), -1);
+    EXPECT_EQ(CheckReinstallCase(64, false, true, quiet), -1);
     EXPECT_TRUE(isInstalled());
-    EXPECT_EQ(CheckReinstallCase(64, true, true), 1);
+    EXPECT_EQ(CheckReinstallCase(64, true, true, quiet), 1);
     EXPECT_FALSE(isInstalled());
 }
 
@@ -117,7 +120,7 @@ TEST_F(Reinstall, AnUnregisteredProductCodeRunsNothing) {
                           Case{64, "{9D4E2A6B-C3F1-4B7D-A5E8-1C86418051F0}"}}) {
         registerThisVersion(c.arch, "16");
         LogTail log;
-        EXPECT_EQ(CheckReinstallCase(c.arch, false, true), 1) << c.arch;
+        EXPECT_EQ(CheckReinstallCase(c.arch, false, true, quiet), 1) << c.arch;
         EXPECT_TRUE(RegKey::exists(viewOf(c.arch), kVersionKey)) << c.arch;
         EXPECT_THAT(log.text(), HasSubstr(std::string("ERROR: GUID not found") + c.productCode + ":2"));
         removeProductKeys();
@@ -126,11 +129,28 @@ TEST_F(Reinstall, AnUnregisteredProductCodeRunsNothing) {
 
 TEST_F(Reinstall, AnInteractiveRunNamesTheNewerBuild) {
     registerThisVersion(64, "17");
-    BoxAnswer answer("A Newer Version of this Product Already Exists", "OK");
-    EXPECT_EQ(CheckReinstallCase(64, false, false), 0);
-    EXPECT_THAT(answer.texts(),
-                HasSubstr("A newer build of this version of Quor already exists on your system. It is not possible "
-                          "to install an older build. Click OK to exit this installation."));
+    RecordingPrompts prompts;
+    EXPECT_EQ(CheckReinstallCase(64, false, false, prompts), 0);
+    ASSERT_EQ(prompts.told.size(), 1u);
+    EXPECT_EQ(prompts.told[0].kind, Prompts::Kind::kError);
+    EXPECT_EQ(prompts.told[0].caption, "A Newer Version of this Product Already Exists");
+    EXPECT_EQ(prompts.told[0].text,
+              "A newer build of this version of Quor already exists on your system. It is not possible to install an "
+              "older build. Click OK to exit this installation.");
+}
+
+// The refusal of a static install is told once; only an answered refusal ends the run quietly
+// (with 0), a refusal nobody saw stays a refusal (-1).
+TEST_F(Reinstall, AnInteractiveStaticRefusalIsToldAndAnswered) {
+    ASSERT_EQ(installPackage(QRT_PACKAGE_STATIC), 0u);
+    RecordingPrompts answered;
+    EXPECT_EQ(CheckReinstallCase(64, false, false, answered), kReinstallRefusalShown);
+    ASSERT_EQ(answered.told.size(), 1u);
+    EXPECT_EQ(answered.told[0].caption, "Unable to Reinstall");
+    RecordingPrompts unanswered(false);
+    EXPECT_EQ(CheckReinstallCase(64, false, false, unanswered), -1);
+    EXPECT_EQ(unanswered.told.size(), 1u);
+    EXPECT_TRUE(isInstalled());
 }
 
 TEST_F(Reinstall, AFamilyUpgradeComesFromAnOlderFamilyInTheInstallersView) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Tstrings.h"
+#include "base/Prompts.h"
 #include "config/InstallConfigData.h"
 #include "locale/Locale.h"
 #include "resource.h"
@@ -30,6 +31,12 @@
 #include "wizard/test/ControlTextFit.h"
 
 namespace {
+
+// Configuration errors are only logged here.
+Prompts& quietPrompts() {
+    static SilentPrompts quiet;
+    return quiet;
+}
 
 std::string expectedLocale() {
     const char* name = std::getenv("QRT_EXPECT_LOCALE");
@@ -200,7 +207,7 @@ TEST(WizardLayout, TheSystemPicksThisLanguagesResources) {
 
 TEST(WizardLayout, EveryTextFitsItsControl) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    InstallConfigData config(instance);
+    InstallConfigData config(instance, quietPrompts());
     const auto factories = pageFactories(config);
     const std::vector<int> templates = dialogTemplates(instance);
     ASSERT_FALSE(templates.empty());
