@@ -87,8 +87,7 @@ void OfflineRun::startUp() {
     DeletePatchCacheBaseImages();
     familyUpgrade_ = IsThisAFamilyUpgrade(arch_);
     SetInstallStatus(nullptr);
-    metricsRunValues().country = "YY";
-    metricsRunValues().method = "qoff";
+    runValues_ = MetricsRunValues();
     if (!GetLatestQrtKey(arch_, latestRuntimeKey_)) latestRuntimeKey_.clear();
     if (!ReadAUVersion(previousAutoUpdateVersion_)) {
         previousAutoUpdateVersion_ = "XX";
@@ -244,7 +243,7 @@ void OfflineRun::endOnSystemFailure(const SystemFailure& failure) {
 void OfflineRun::fetchOnlineOptions() {
     std::string options;
     GetOptionsFromXmlIfOnline(options, instance_, uiLanguage_,
-                              FileUtils::dirname(action_.packagePath), silent_);
+                              FileUtils::dirname(action_.packagePath), silent_, runValues_);
 }
 
 // Welcome and, on request, destination folder. False when the user cancelled: the run then ends
@@ -257,7 +256,7 @@ bool OfflineRun::runWizard() {
             endCancelled("The user cancelled from Welcome dialog. Exit code: 0");
             return false;
         case wizard::WizardOutcome::kCancelledOnFolder:
-            NotifyCancelledFolderPage(*config_, &latestRuntimeKey_, previousAutoUpdateVersion_);
+            NotifyCancelledFolderPage(*config_, &latestRuntimeKey_, previousAutoUpdateVersion_, runValues_);
             endCancelled("The user cancelled from Change Folder dialog. Exit code: 0");
             return false;
         case wizard::WizardOutcome::kInstall:
@@ -328,7 +327,7 @@ void OfflineRun::showFinalPages() {
     if (launchedFromQdk_) return;
     removeOutOfDateRuntimes();
     FinishUIInstallationWithSecurityPrompts(instance_, installDirectory_, showVerifyPage_, securityTextFlag_,
-                                            metricsRunValues().method);
+                                            runValues_.method);
 }
 
 // Offers the removal of out-of-date runtimes; its record goes to the install report. The
@@ -445,6 +444,7 @@ void OfflineRun::reportOutcome() {
     outcome.deployStatus = &deployStatus;
     outcome.statusError = statusError_;
     outcome.extendedError = extendedError_;
+    outcome.run = runValues_;
     std::string removalSummary;
     if (removalResult_) {
         removalSummary = removalResult_->createUninstallPing();

@@ -7,6 +7,7 @@
 
 #include "base/Prompts.h"
 #include "cache/HeldPackage.h"
+#include "metrics/MetricsRunValues.h"
 #include "driver/BoxPrompts.h"
 #include "system/HeldFolders.h"
 #include "version/ThisBuild.h"
@@ -92,6 +93,9 @@ private:
     unsigned short uiLanguage_ = 1033;
     std::string installDirectory_;
     std::string latestRuntimeKey_;
+    // The collector's address, the country and the method: found by the online options step,
+    // reported by the metrics.
+    MetricsRunValues runValues_;
     // The auto-update component's version before this run ("XX" when there was none), and the
     // result of its install (-99 while not attempted).
     std::string previousAutoUpdateVersion_;

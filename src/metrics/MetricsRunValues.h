@@ -3,6 +3,7 @@
 #include <string>
 
 // Values of one run that the online options, the country lookup and the metrics report share.
+// The run owns them and hands them to each step.
 struct MetricsRunValues {
     // The collector's address: the "post-status" of the online options; empty when offline.
     std::string metricsUrl;
@@ -10,6 +11,3 @@ struct MetricsRunValues {
     std::string country = "YY";
     std::string method = "qoff";
 };
-
-// The process's values (one run per process).
-MetricsRunValues& metricsRunValues();

@@ -57,7 +57,7 @@ const ProcessReportValues& processReportValues() {
 }
 
 InstallReport reportHead(const InstallOutcome& outcome, const std::string& url) {
-    const MetricsRunValues& run = metricsRunValues();
+    const MetricsRunValues& run = outcome.run;
     const ProcessReportValues& process = processReportValues();
     InstallReport report;
     report.metricsUrl = url;
@@ -98,7 +98,7 @@ int notify(const InstallConfigData& config, const InstallOutcome& outcome) {
         return 1;
     }
     logit("Pings enabled");
-    const std::string url = metricsRunValues().metricsUrl;
+    const std::string url = outcome.run.metricsUrl;
     if (url.empty() || !IsAllowedMetricsUrl(url)) {
         logAs(kLogError, "SendHeadRequest", "No pings: unallowed url: " + url);
         return 1;
@@ -131,7 +131,7 @@ int notify(const InstallConfigData& config, const InstallOutcome& outcome) {
         QRT_LOG_INFO("Quor Removal Tool ping: " << report.removalSummary);
     }
     writeReportTail(document, report);
-    return SendHeadRequest(document.finish(), !config.IsSilentInstall());
+    return SendHeadRequest(url, document.finish(), !config.IsSilentInstall());
 }
 
 }  // namespace
@@ -148,8 +148,9 @@ int NotifyInstall(const InstallConfigData& config, const InstallOutcome& outcome
 }
 
 int NotifyCancelledFolderPage(const InstallConfigData& config, const std::string* latestRuntimeKey,
-                              const std::string& previousAutoUpdateVersion) {
+                              const std::string& previousAutoUpdateVersion, const MetricsRunValues& run) {
     InstallOutcome outcome;
+    outcome.run = run;
     outcome.latestRuntimeKey = latestRuntimeKey;
     outcome.exitCode = kCancelledFolderPage;
     outcome.previousAutoUpdateVersion = previousAutoUpdateVersion;
@@ -160,10 +161,10 @@ std::string ReportPassword(const std::string& url) {
     return reportPassword(HttpConnection::parseUrl(url), QRT_METRICS_HOST, QRT_METRICS_PASSWORD);
 }
 
-int SendHeadRequest(const std::string& request, bool interactive) {
+int SendHeadRequest(const std::string& url, const std::string& request, bool interactive) {
     int result = 0;
     try {
-        HttpConnection connection(metricsRunValues().metricsUrl);
+        HttpConnection connection(url);
         connection.userAgent = "qupdate";
         connection.method = HttpConnection::POST;
         connection.body = request;

@@ -39,8 +39,7 @@ bool ReadStoredCountry(std::string& country) {
     return true;
 }
 
-bool GetCountry(const std::string& serverAddress, bool interactive) {
-    std::string& country = metricsRunValues().country;
+bool GetCountry(const std::string& serverAddress, bool interactive, std::string& country) {
     country = "YY";
     if (serverAddress.empty() || !IsAllowedMetricsUrl(serverAddress)) return false;
     if (ReadStoredCountry(country)) return true;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "metrics/MetricsRunValues.h"
+
 // The online options step of a run: reads the options document once (the "InstallerXmlURL"
 // value of HKLM "Software\QuorSoft", else the update server's document of this build), keeps
 // its collector address for the metrics report, finds the country, and fetches and checks the
@@ -11,10 +13,10 @@
 // language: it picks the options for that language, the banner and the banner's expected digest.
 // The document and the banner may be redirected up to three times, only to allowed hosts.
 // Nothing here stops the install: an offline machine or a bad answer leaves the values empty.
-// `silent` keeps the system's connection dialogs away. Returns 1 when a collector address was
-// found, else 0.
+// `silent` keeps the system's connection dialogs away. The collector address and the country go
+// to `run`. Returns 1 when a collector address was found, else 0.
 int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID language,
-                              const std::string& bannerFolder, bool silent);
+                              const std::string& bannerFolder, bool silent, MetricsRunValues& run);
 
 // The options document's address.
 std::string OptionsDocumentAddress();

@@ -81,16 +81,16 @@ std::string OptionsDocumentAddress() {
 }
 
 int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID language,
-                              const std::string& bannerFolder, bool silent) {
+                              const std::string& bannerFolder, bool silent, MetricsRunValues& run) {
     const std::string languageCode = languageCodeOf(language);
     options.clear();
-    metricsRunValues().metricsUrl.clear();
+    run.metricsUrl.clear();
     VerifiedBanner::clear();
     OnlineOptions online;
     const int result = fetchOptions(OptionsDocumentAddress(), languageCode, online);
     options = online.offlineOptions;
-    metricsRunValues().metricsUrl = online.postStatus;
-    if (result == 1 && !ReadStoredCountry(metricsRunValues().country)) GetCountry(online.countryLookup, !silent);
+    run.metricsUrl = online.postStatus;
+    if (result == 1 && !ReadStoredCountry(run.country)) GetCountry(online.countryLookup, !silent, run.country);
 
     if (!bannerFolder.empty())
         fetchAndCheckBanner(online.bannerBase, languageCode,

@@ -51,8 +51,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testservers::available()) << "run through tests/net/with-servers.sh";
         testservers::clearRecordedRequests();
-        metricsRunValues().metricsUrl = testservers::httpsUrl("/collect");
-        metricsRunValues().country = "DE";
+        run.metricsUrl = testservers::httpsUrl("/collect");
+        run.country = "DE";
         SetInstallStatus(nullptr);
     }
     void TearDown() override { SetInstallStatus(nullptr); }
@@ -73,12 +73,15 @@ protected:
 
     SilentPrompts quiet;
     InstallConfigData config{GetModuleHandleW(nullptr), quiet};
+    MetricsRunValues run;
     const std::string key = "1.8.0_20";
     const std::string deployStatus = "YY";
 };
 
-InstallOutcome outcomeWith(int exitCode, const std::string& key, const std::string& deployStatus) {
+InstallOutcome outcomeWith(int exitCode, const std::string& key, const std::string& deployStatus,
+                           const MetricsRunValues& run) {
     InstallOutcome outcome;
+    outcome.run = run;
     outcome.latestRuntimeKey = &key;
     outcome.exitCode = exitCode;
     outcome.autoUpdateResult = exitCode == 0 ? 0 : -99;
@@ -91,7 +94,7 @@ InstallOutcome outcomeWith(int exitCode, const std::string& key, const std::stri
 TEST_F(NotifyInstallTest, ASuccessSendsEveryFieldOnce) {
     load({"/s"});
     LogTail log;
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 1);
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 1);
     const Fields fields = sentReport();
     EXPECT_EQ(namesOf(fields), kReportNames);
     std::string visitor;
@@ -135,7 +138,7 @@ TEST_F(NotifyInstallTest, InstallStatusDecidesAndIsConsumed) {
         if (*c.status) {
             ASSERT_TRUE(SetInstallStatus(c.status));
         }
-        EXPECT_EQ(NotifyInstall(config, outcomeWith(c.exitCode, key, deployStatus)), 1) << c.status;
+        EXPECT_EQ(NotifyInstall(config, outcomeWith(c.exitCode, key, deployStatus, run)), 1) << c.status;
         const Fields fields = sentReport();
         EXPECT_EQ(!fields.empty(), c.sent) << c.status << " " << c.exitCode;
         if (c.sent) {
@@ -149,7 +152,7 @@ TEST_F(NotifyInstallTest, InstallStatusDecidesAndIsConsumed) {
 TEST_F(NotifyInstallTest, AFailedInstallForgetsTheVisitorAndMethod) {
     load({"/s"});
     ASSERT_TRUE(SetPolicyValue("qoff", "Method"));
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(1603, key, deployStatus)), 1);
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(1603, key, deployStatus, run)), 1);
     std::string value;
     EXPECT_FALSE(GetPolicyValue("VisitorId", value));
     EXPECT_FALSE(GetPolicyValue("Method", value));
@@ -157,7 +160,7 @@ TEST_F(NotifyInstallTest, AFailedInstallForgetsTheVisitorAndMethod) {
 
 TEST_F(NotifyInstallTest, TheCancelReportHasNoRemovalOrStatusValues) {
     load({});
-    EXPECT_EQ(NotifyCancelledFolderPage(config, &key, "XX"), 1);
+    EXPECT_EQ(NotifyCancelledFolderPage(config, &key, "XX", run), 1);
     const Fields fields = sentReport();
     EXPECT_EQ(namesOf(fields), kReportNames);
     EXPECT_EQ(valueOf(fields, "evar42"), "XX");
@@ -171,7 +174,7 @@ TEST_F(NotifyInstallTest, TheCancelReportHasNoRemovalOrStatusValues) {
 TEST_F(NotifyInstallTest, RemovalSummaryBecomesList1) {
     load({"/s"});
     const std::string summary = "unqrt~-22~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX";
-    InstallOutcome outcome = outcomeWith(0, key, deployStatus);
+    InstallOutcome outcome = outcomeWith(0, key, deployStatus, run);
     outcome.removalSummary = &summary;
     LogTail log;
     EXPECT_EQ(NotifyInstall(config, outcome), 1);
@@ -181,8 +184,8 @@ TEST_F(NotifyInstallTest, RemovalSummaryBecomesList1) {
 
 TEST_F(NotifyInstallTest, ReportSuiteAfterTheCommaWhileThePostGoesToTheWholeUrl) {
     load({"/s"});
-    metricsRunValues().metricsUrl = testservers::httpsUrl("/collect,kivinstallstatdev");
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 1);
+    run.metricsUrl = testservers::httpsUrl("/collect,kivinstallstatdev");
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 1);
     EXPECT_EQ(valueOf(sentReport(), "reportsuiteid"), "kivinstallstatdev");
     EXPECT_EQ(testservers::recordedRequests().at(0).path, "/collect,kivinstallstatdev");
 }
@@ -211,9 +214,9 @@ TEST_F(NotifyInstallTest, OnlyAllowedHostsReceiveTheReport) {
     };
     for (const auto& c : cases) {
         testservers::clearRecordedRequests();
-        metricsRunValues().metricsUrl = c.url;
+        run.metricsUrl = c.url;
         LogTail log;
-        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), c.result) << c.url;
+        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), c.result) << c.url;
         EXPECT_TRUE(testservers::recordedRequests().empty()) << c.url;
         if (c.result == 1) {
             EXPECT_NE(log.text().find("No pings: unallowed url: " + c.url), std::string::npos) << c.url;
@@ -224,7 +227,7 @@ TEST_F(NotifyInstallTest, OnlyAllowedHostsReceiveTheReport) {
 TEST_F(NotifyInstallTest, DisabledAnalyticsSendNothing) {
     load({"/s", "WEB_ANALYTICS=Disable"});
     LogTail log;
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 1);
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 1);
     EXPECT_TRUE(testservers::recordedRequests().empty());
     EXPECT_NE(log.text().find("Pings disabled."), std::string::npos);
 }
@@ -232,12 +235,12 @@ TEST_F(NotifyInstallTest, DisabledAnalyticsSendNothing) {
 TEST_F(NotifyInstallTest, ServerFailuresGiveZero) {
     load({"/s"});
     for (const char* path : {"/status?code=500", "/files/missing"}) {
-        metricsRunValues().metricsUrl = testservers::httpsUrl(path);
-        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0) << path;
+        run.metricsUrl = testservers::httpsUrl(path);
+        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 0) << path;
     }
     // Bytes that are no HTTP answer: the library would read them as a body with status 200.
-    metricsRunValues().metricsUrl = testservers::httpsUrl("/garbage");
-    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0);
+    run.metricsUrl = testservers::httpsUrl("/garbage");
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 0);
 }
 
 // "/redirect" of the test servers, sending to `to` with this status.
@@ -258,9 +261,9 @@ TEST_F(NotifyInstallTest, ARedirectedReportIsNotSent) {
     for (const std::string& url : {redirectTo(elsewhere, 302), redirectTo(elsewhere, 307),
                                    redirectTo(testservers::httpsUrl("/collect"), 302)}) {
         testservers::clearRecordedRequests();
-        metricsRunValues().metricsUrl = url;
+        run.metricsUrl = url;
         LogTail log;
-        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus)), 0) << url;
+        EXPECT_EQ(NotifyInstall(config, outcomeWith(0, key, deployStatus, run)), 0) << url;
         const auto requests = testservers::recordedRequests();
         ASSERT_EQ(requests.size(), 1u) << url;  // the collector's own address only
         EXPECT_EQ(requests[0].method, "POST");

@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(testservers::available()) << "run through tests/net/with-servers.sh";
         testservers::clearRecordedRequests();
         SetPolicyValue(nullptr, "Country");
-        metricsRunValues() = MetricsRunValues();
+        run = MetricsRunValues();
         folder = FileUtils::join(SysInfo::getTempDir(), "online-test");
         FileUtils::createFolder(folder);
         banner = FileUtils::join(folder, "QuorReachBanner.jpg");
@@ -75,6 +75,8 @@ protected:
         FileUtils::tryDeleteFile(banner);
         RemoveDirectoryA(folder.c_str());
     }
+    // The run's values that the step fills.
+    MetricsRunValues run;
     static void setOptionsAddress(const char* address) {
         const RegKey key = RegKey::open(RegKey::hklm(), "SOFTWARE\\QuorSoft", RegKey::kWrite);
         if (address) key.setString("InstallerXmlURL", address);
@@ -92,7 +94,7 @@ protected:
     }
     int fetch(LANGID language = kEnglish) {
         std::string ignored;
-        return GetOptionsFromXmlIfOnline(ignored, GetModuleHandleW(nullptr), language, folder, true);
+        return GetOptionsFromXmlIfOnline(ignored, GetModuleHandleW(nullptr), language, folder, true, run);
     }
     // The files of the banner's folder (a temporary file left behind would show here).
     std::vector<std::string> folderFiles() const {
@@ -141,8 +143,8 @@ TEST(CheckSum, DigestsAreLowerCaseSha256) {
 
 TEST_F(OnlineTest, AStoredCountryMakesNoRequest) {
     ASSERT_TRUE(SetPolicyValue("FR", "Country"));
-    EXPECT_TRUE(GetCountry(testservers::httpUrl("/country?value=DE"), false));
-    EXPECT_EQ(metricsRunValues().country, "FR");
+    EXPECT_TRUE(GetCountry(testservers::httpUrl("/country?value=DE"), false, run.country));
+    EXPECT_EQ(run.country, "FR");
     EXPECT_TRUE(testservers::recordedRequests().empty());
 }
 
@@ -159,8 +161,8 @@ TEST_F(OnlineTest, TheLookupStoresTwoLettersOnly) {
     for (const auto& c : cases) {
         SetPolicyValue(nullptr, "Country");
         testservers::clearRecordedRequests();
-        EXPECT_EQ(GetCountry(testservers::httpUrl(std::string("/country?value=") + c.value), false), c.found) << c.value;
-        EXPECT_EQ(metricsRunValues().country, c.country) << c.value;
+        EXPECT_EQ(GetCountry(testservers::httpUrl(std::string("/country?value=") + c.value), false, run.country), c.found) << c.value;
+        EXPECT_EQ(run.country, c.country) << c.value;
         std::string stored;
         EXPECT_EQ(GetPolicyValue("Country", stored), c.found) << c.value;
         if (c.found) {
@@ -177,8 +179,8 @@ TEST_F(OnlineTest, OtherHostsAreNotAsked) {
     const std::string port = testservers::environment("QRT_TEST_HTTP_PORT");
     for (const std::string& url : {"http://127.0.0.1:" + port + "/country?value=DE",
                                    "http://127.0.0.1:" + port + "/?x=.localhost/", std::string()}) {
-        EXPECT_FALSE(GetCountry(url, false)) << url;
-        EXPECT_EQ(metricsRunValues().country, "YY");
+        EXPECT_FALSE(GetCountry(url, false, run.country)) << url;
+        EXPECT_EQ(run.country, "YY");
     }
     EXPECT_TRUE(testservers::recordedRequests().empty());
 }
@@ -197,8 +199,8 @@ TEST_F(OnlineTest, TheLookupFollowsNoRedirectAndSendsNoCredentials) {
     for (const auto& c : cases) {
         testservers::clearRecordedRequests();
         LogTail log;
-        EXPECT_FALSE(GetCountry(c.url, false)) << c.url;
-        EXPECT_EQ(metricsRunValues().country, "YY") << c.url;
+        EXPECT_FALSE(GetCountry(c.url, false, run.country)) << c.url;
+        EXPECT_EQ(run.country, "YY") << c.url;
         std::string stored;
         EXPECT_FALSE(GetPolicyValue("Country", stored)) << c.url << " stored " << stored;
         EXPECT_EQ(testservers::recordedRequests().size(), c.requests) << c.url;
@@ -211,8 +213,8 @@ TEST_F(OnlineTest, TheLookupFollowsNoRedirectAndSendsNoCredentials) {
 TEST_F(OnlineTest, OfflineNothingIsFetchedOrWritten) {
     setOptionsAddress("https://localhost:1/update.xml");
     EXPECT_EQ(fetch(), 0);
-    EXPECT_EQ(metricsRunValues().metricsUrl, "");
-    EXPECT_EQ(metricsRunValues().country, "YY");
+    EXPECT_EQ(run.metricsUrl, "");
+    EXPECT_EQ(run.country, "YY");
     EXPECT_FALSE(FileUtils::exists(banner));
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
@@ -299,8 +301,8 @@ TEST_F(OnlineTest, OptionsSetTheCollectorCountryAndAMatchingBanner) {
     setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
 
     EXPECT_EQ(fetch(), 1);
-    EXPECT_EQ(metricsRunValues().metricsUrl, testservers::httpsUrl("/collect"));
-    EXPECT_EQ(metricsRunValues().country, "CH");
+    EXPECT_EQ(run.metricsUrl, testservers::httpsUrl("/collect"));
+    EXPECT_EQ(run.country, "CH");
     EXPECT_EQ(readFile(banner), picture);
     EXPECT_EQ(std::string(VerifiedBanner::bytes().begin(), VerifiedBanner::bytes().end()), picture);
 }
@@ -310,8 +312,8 @@ TEST_F(OnlineTest, ABannerThatDoesNotMatchIsDeleted) {
     testservers::serveFile("QuorReachBanner_en.jpg", "not the banner");
     setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
     EXPECT_EQ(fetch(), 0);  // post-status "0"
-    EXPECT_EQ(metricsRunValues().metricsUrl, "");
-    EXPECT_EQ(metricsRunValues().country, "YY");
+    EXPECT_EQ(run.metricsUrl, "");
+    EXPECT_EQ(run.country, "YY");
     EXPECT_FALSE(FileUtils::exists(banner));
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
@@ -338,17 +340,17 @@ TEST_F(OnlineTest, TheDocumentAndTheBannerFollowRedirectsToAllowedHosts) {
     testservers::serveFile("QuorReachBanner_en.jpg", picture());
     setOptionsAddress(redirectTo(testservers::httpsUrl("/files/options.xml"), 2).c_str());
     EXPECT_EQ(fetch(), 1);
-    EXPECT_EQ(metricsRunValues().metricsUrl, testservers::httpsUrl("/collect"));
+    EXPECT_EQ(run.metricsUrl, testservers::httpsUrl("/collect"));
     EXPECT_EQ(std::string(VerifiedBanner::bytes().begin(), VerifiedBanner::bytes().end()), picture());
 
     // Another host, or a fourth redirect: not followed.
     for (const std::string& address : {redirectTo(otherHost("/files/options.xml")),
                                        redirectTo(testservers::httpsUrl("/files/options.xml"), 4)}) {
-        metricsRunValues() = MetricsRunValues();
+        run = MetricsRunValues();
         testservers::clearRecordedRequests();
         setOptionsAddress(address.c_str());
         EXPECT_EQ(fetch(), 0) << address;
-        EXPECT_EQ(metricsRunValues().metricsUrl, "") << address;
+        EXPECT_EQ(run.metricsUrl, "") << address;
         for (const auto& request : testservers::recordedRequests()) EXPECT_NE(request.path, "/files/options.xml");
     }
 }

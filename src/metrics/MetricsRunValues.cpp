@@ -1,6 +1,0 @@
-#include "metrics/MetricsRunValues.h"
-
-MetricsRunValues& metricsRunValues() {
-    static MetricsRunValues values;
-    return values;
-}
