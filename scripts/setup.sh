@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest locales
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-  wine wine64 wixl msitools
+  wine wine64 wixl msitools faketime osslsigncode
   xvfb xauth x11-apps imagemagick
   openssl ca-certificates python3 debootstrap
   nodejs node-acorn chromium chromium-driver

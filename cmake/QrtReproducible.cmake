@@ -1,0 +1,24 @@
+# Reproducible Windows builds: one commit gives the same bytes in any folder, at any time.
+#  - File names the compiler records (__FILE__ in log records, debug information) are relative
+#    to the source or build folder; the log prints only the part after the last slash anyway.
+#    The build folder's map comes last so that it wins for generated files (GCC tries the
+#    maps from the last one given).
+#  - The linker writes no time stamp into the PE header.
+#  - Packages made during the build (packages/make-standin) take their dates from
+#    QRT_SOURCE_DATE_EPOCH: SOURCE_DATE_EPOCH when set at configure time, else the time of the
+#    commit configured.
+if(NOT CMAKE_CROSSCOMPILING)
+  return()
+endif()
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+add_link_options(LINKER:--no-insert-timestamp)
+
+set(QRT_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+if(NOT QRT_SOURCE_DATE_EPOCH)
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                  OUTPUT_VARIABLE QRT_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT QRT_SOURCE_DATE_EPOCH)
+  # 1980-01-01, the earliest date a cabinet can hold.
+  set(QRT_SOURCE_DATE_EPOCH 315532800)
+endif()
