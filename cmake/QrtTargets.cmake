@@ -257,7 +257,8 @@ set(QRT_SYSTEM_DLL_DIR ${qrt_default_dll_dir} CACHE PATH "Folder of the system l
 # qrt_finish_windows_program(TARGET): after every link of a Windows program, its delay-import
 # directory is filled and checked (tools/check-delay-imports: a function that would not
 # resolve fails the build), then the program is stripped (QRT_STRIP), the installer with its
-# symbols kept apart (QRT_KEEP_SYMBOLS). A program marked QRT_UNCHECKED_DELAY_IMPORTS (the
+# symbols kept apart (QRT_KEEP_SYMBOLS), and a program marked QRT_SIGN is signed last, once no
+# step changes its bytes any more (cmake/QrtSigning.cmake). A program marked QRT_UNCHECKED_DELAY_IMPORTS (the
 # check's broken fixture) is filled but not checked. Called at the end of the folder that made
 # the program, so that the folder's properties are set by then.
 function(qrt_finish_windows_program target)
@@ -277,6 +278,11 @@ function(qrt_finish_windows_program target)
       COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
   elseif(QRT_STRIP)
     list(APPEND commands COMMAND ${CMAKE_STRIP} --strip-all ${file})
+  endif()
+  get_target_property(sign ${target} QRT_SIGN)
+  if(sign)
+    qrt_signing_commands(${target} signing)
+    list(APPEND commands ${signing})
   endif()
   add_custom_command(TARGET ${target} POST_BUILD ${commands}
                      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}> VERBATIM)
