@@ -3,7 +3,7 @@
 #    to the source or build folder; the log prints only the part after the last slash anyway.
 #    The build folder's map comes last so that it wins for generated files (GCC tries the
 #    maps from the last one given).
-#  - The linker writes no time stamp into the PE header.
+#  - No time stamp in the PE header: not from the linker, nor from objcopy and strip.
 #  - Packages made during the build (packages/make-standin) take their dates from
 #    QRT_SOURCE_DATE_EPOCH: SOURCE_DATE_EPOCH when set at configure time, else the time of the
 #    commit configured.
@@ -12,6 +12,9 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 add_link_options(LINKER:--no-insert-timestamp)
+# objcopy and strip stamp the PE header of every file they rewrite with the time of the run,
+# unless SOURCE_DATE_EPOCH gives one: 0, as the linker leaves it. Their commands start with this.
+set(QRT_PE_REWRITE_ENV ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0)
 
 set(QRT_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 if(NOT QRT_SOURCE_DATE_EPOCH)

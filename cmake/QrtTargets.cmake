@@ -271,13 +271,15 @@ function(qrt_finish_windows_program target)
                                  --def-dir ${CMAKE_BINARY_DIR}/delay-imports ${file})
   endif()
   get_target_property(keep_symbols ${target} QRT_KEEP_SYMBOLS)
+  set(objcopy ${QRT_PE_REWRITE_ENV} ${CMAKE_OBJCOPY})
+  set(strip ${QRT_PE_REWRITE_ENV} ${CMAKE_STRIP})
   if(QRT_STRIP AND keep_symbols)
     list(APPEND commands
-      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-      COMMAND ${CMAKE_STRIP} --strip-all ${file}
-      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
+      COMMAND ${objcopy} --only-keep-debug ${file} ${file}.debug
+      COMMAND ${strip} --strip-all ${file}
+      COMMAND ${objcopy} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
   elseif(QRT_STRIP)
-    list(APPEND commands COMMAND ${CMAKE_STRIP} --strip-all ${file})
+    list(APPEND commands COMMAND ${strip} --strip-all ${file})
   endif()
   get_target_property(sign ${target} QRT_SIGN)
   if(sign)
