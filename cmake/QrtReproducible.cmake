@@ -10,7 +10,11 @@
 if(NOT CMAKE_CROSSCOMPILING)
   return()
 endif()
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+# A compiler cache with a base folder (ccache's CCACHE_BASEDIR) hands the compiler paths relative
+# to the build folder ("../../src/..."): the second map makes those read the same as without it.
+file(RELATIVE_PATH qrt_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${qrt_source_from_build}/=
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 add_link_options(LINKER:--no-insert-timestamp)
 # objcopy and strip stamp the PE header of every file they rewrite with the time of the run,
 # unless SOURCE_DATE_EPOCH gives one: 0, as the linker leaves it. Their commands start with this.
