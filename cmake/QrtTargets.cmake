@@ -101,9 +101,11 @@ function(qrt_delay_import_target name out)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(kill_at --kill-at)
   endif()
-  execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${work}/${name}.def --dllname ${name}.dll
-                          --output-delaylib ${delaylib}
-                  RESULT_VARIABLE failed)
+  # dlltool names the library's symbols after its output path: a bare file name keeps the build
+  # folder out of the program's symbols.
+  execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${name}.def --dllname ${name}.dll
+                          --output-delaylib lib${name}_delay.a
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "dlltool cannot make the delay-load import library of ${name}")
   endif()
