@@ -7,6 +7,11 @@
 #   reproducible.sh [WORK_DIR]   the clones' parent folder (default build/reproducible), kept
 #                                for inspection and replaced on the next run
 # QRT_BUILD_LOCK names a lock file that each build holds, on a machine shared with other builds.
+# With a compiler cache (ccache), the first clone compiles everything anew (CCACHE_RECACHE): the
+# cache does not tell apart commands that differ only in their prefix maps, so an entry made
+# before a map changed would otherwise stand in for what the compiler gives now. The second
+# clone then takes the first one's objects from the cache, which hides a compiler that gives
+# different bytes for the same input; CCACHE_DISABLE=1 builds both without the cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(realpath -m "${1:-$root/build/reproducible}")
@@ -21,15 +26,16 @@ clone() {
   git clone --quiet --no-checkout "$root" "$1"
   git -C "$1" checkout --quiet --detach "$commit"
 }
-# build DIR PRESET: the installer of PRESET in the clone at DIR, without a signature; the
-# output goes to a log beside the clone, shown when the build fails.
+# build DIR PRESET [ENV...]: the installer of PRESET in the clone at DIR, without a signature,
+# with the environment ENV; the output goes to a log beside the clone, shown when the build fails.
 build() {
-  local log=$1-$2.log
-  echo "building $2 in $1"
-  if ! (cd "$1" && cmake --preset "$2" -DQRT_SIGNING_PKCS12= -DQRT_SIGNING_PASSWORD_FILE= &&
-        ${QRT_BUILD_LOCK:+flock "$QRT_BUILD_LOCK"} cmake --build --preset "$2" --target qrtoffline) >"$log" 2>&1; then
+  local log=$1-$2.log dir=$1 preset=$2
+  shift 2
+  echo "building $preset in $dir"
+  if ! (cd "$dir" && cmake --preset "$preset" -DQRT_SIGNING_PKCS12= -DQRT_SIGNING_PASSWORD_FILE= &&
+        env "$@" ${QRT_BUILD_LOCK:+flock "$QRT_BUILD_LOCK"} cmake --build --preset "$preset" --target qrtoffline) >"$log" 2>&1; then
     tail -n 40 "$log"
-    echo "reproducible: the $2 build in $1 failed (log: $log)" >&2
+    echo "reproducible: the $preset build in $dir failed (log: $log)" >&2
     exit 2
   fi
 }
@@ -58,7 +64,7 @@ one=$work/one second=$work/the-second-clone
 clone "$one"
 clone "$second"
 for preset in "${presets[@]}"; do
-  build "$one" "$preset"
+  build "$one" "$preset" CCACHE_RECACHE=1
   build "$second" "$preset"
 done
 different=0
