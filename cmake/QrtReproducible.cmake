@@ -13,6 +13,7 @@ endif()
 # A compiler cache with a base folder (ccache's CCACHE_BASEDIR) hands the compiler paths relative
 # to the build folder ("../../src/..."): the second map makes those read the same as without it.
 file(RELATIVE_PATH qrt_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" qrt_source_from_build "${qrt_source_from_build}")
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${qrt_source_from_build}/=
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 add_link_options(LINKER:--no-insert-timestamp)
