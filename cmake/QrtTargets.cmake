@@ -101,9 +101,11 @@ function(qrt_delay_import_target name out)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(kill_at --kill-at)
   endif()
-  execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${work}/${name}.def --dllname ${name}.dll
-                          --output-delaylib ${delaylib}
-                  RESULT_VARIABLE failed)
+  # dlltool names the library's symbols after its output path: a bare file name keeps the build
+  # folder out of the program's symbols.
+  execute_process(COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${name}.def --dllname ${name}.dll
+                          --output-delaylib lib${name}_delay.a
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "dlltool cannot make the delay-load import library of ${name}")
   endif()
@@ -257,7 +259,8 @@ set(QRT_SYSTEM_DLL_DIR ${qrt_default_dll_dir} CACHE PATH "Folder of the system l
 # qrt_finish_windows_program(TARGET): after every link of a Windows program, its delay-import
 # directory is filled and checked (tools/check-delay-imports: a function that would not
 # resolve fails the build), then the program is stripped (QRT_STRIP), the installer with its
-# symbols kept apart (QRT_KEEP_SYMBOLS). A program marked QRT_UNCHECKED_DELAY_IMPORTS (the
+# symbols kept apart (QRT_KEEP_SYMBOLS), and a program marked QRT_SIGN is signed last, once no
+# step changes its bytes any more (cmake/QrtSigning.cmake). A program marked QRT_UNCHECKED_DELAY_IMPORTS (the
 # check's broken fixture) is filled but not checked. Called at the end of the folder that made
 # the program, so that the folder's properties are set by then.
 function(qrt_finish_windows_program target)
@@ -270,13 +273,20 @@ function(qrt_finish_windows_program target)
                                  --def-dir ${CMAKE_BINARY_DIR}/delay-imports ${file})
   endif()
   get_target_property(keep_symbols ${target} QRT_KEEP_SYMBOLS)
+  set(objcopy ${QRT_PE_REWRITE_ENV} ${CMAKE_OBJCOPY})
+  set(strip ${QRT_PE_REWRITE_ENV} ${CMAKE_STRIP})
   if(QRT_STRIP AND keep_symbols)
     list(APPEND commands
-      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-      COMMAND ${CMAKE_STRIP} --strip-all ${file}
-      COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
+      COMMAND ${objcopy} --only-keep-debug ${file} ${file}.debug
+      COMMAND ${strip} --strip-all ${file}
+      COMMAND ${objcopy} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug ${file})
   elseif(QRT_STRIP)
-    list(APPEND commands COMMAND ${CMAKE_STRIP} --strip-all ${file})
+    list(APPEND commands COMMAND ${strip} --strip-all ${file})
+  endif()
+  get_target_property(sign ${target} QRT_SIGN)
+  if(sign)
+    qrt_signing_commands(${target} signing)
+    list(APPEND commands ${signing})
   endif()
   add_custom_command(TARGET ${target} POST_BUILD ${commands}
                      WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}> VERBATIM)
