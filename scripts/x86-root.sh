@@ -24,11 +24,19 @@ packages=(
 
 sudo_cmd() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# mount_once TYPE_OR_BIND SOURCE TARGET: mounts unless TARGET is already a mount point.
+# mount_once TYPE_OR_BIND SOURCE TARGET: mounts unless TARGET is already a mount point that
+# shows SOURCE. A bind mount outlives its source folder: a checkout deleted and cloned again at
+# the same path leaves the old, deleted folder mounted at TARGET, so a bind mount whose folder
+# is not SOURCE itself is replaced.
 mount_once() {
   local kind=$1 source=$2 target=$3
   sudo_cmd mkdir -p "$target"
-  mountpoint -q "$target" && return 0
+  if mountpoint -q "$target"; then
+    [ "$kind" != bind ] && return 0
+    [ "$(stat -c %d:%i "$source")" = "$(stat -c %d:%i "$target")" ] && return 0
+    echo "x86-root: $target showed another folder than $source; mounting it again" >&2
+    sudo_cmd umount -l "$target"
+  fi
   if [ "$kind" = bind ]; then sudo_cmd mount --bind "$source" "$target"
   else sudo_cmd mount -t "$kind" "$source" "$target"; fi
 }
@@ -40,6 +48,16 @@ mount_system() {
   mount_once bind /dev "$r/dev"
   mount_once bind /dev/pts "$r/dev/pts"
   mount_once tmpfs tmpfs "$r/dev/shm"
+}
+
+# unmount_deleted ROOT: lets go of the mounts below ROOT whose source folder was deleted
+# (checkouts removed since they were last run here).
+unmount_deleted() {
+  local r=$1 m
+  for m in $(awk -v r="$r" '$4 ~ /\/\/deleted$/ && $5 ~ "^"r"/" {print $5}' /proc/self/mountinfo |
+             sort -r); do
+    sudo_cmd umount -l "$m" 2>/dev/null || true
+  done
 }
 
 unmount_all() {
@@ -90,15 +108,20 @@ setup() {
 
 run() {
   setup
-  mount_system "$root_dir"
-  mount_once bind "$checkout" "$root_dir$checkout"
-  mount_once bind /tmp "$root_dir/tmp"
-  # The tests' certificate authority (scripts/test-ca.sh) and the trust store that holds it,
-  # for the tests' HTTPS server and for Wine's certificate checks inside the root.
-  local shared
-  for shared in /etc/ssl/certs /usr/local/share/qrt-test-ca; do
-    [ -d "$shared" ] && mount_once bind "$shared" "$root_dir$shared"
-  done
+  # Tests run side by side: one caller at a time checks and changes the mounts.
+  (
+    flock 9
+    unmount_deleted "$root_dir"
+    mount_system "$root_dir"
+    mount_once bind "$checkout" "$root_dir$checkout"
+    mount_once bind /tmp "$root_dir/tmp"
+    # The tests' certificate authority (scripts/test-ca.sh) and the trust store that holds it,
+    # for the tests' HTTPS server and for Wine's certificate checks inside the root.
+    local shared
+    for shared in /etc/ssl/certs /usr/local/share/qrt-test-ca; do
+      if [ -d "$shared" ]; then mount_once bind "$shared" "$root_dir$shared"; fi
+    done
+  ) 9>"$(dirname "$root_dir")/x86-root.mount.lock"
   # The caller's environment passes through (the tests' settings); the root's own programs
   # come first on the path. A folder outside the mounts starts in the checkout.
   local here=$PWD
