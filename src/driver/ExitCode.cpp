@@ -16,7 +16,7 @@ const ExitCodeRow kRows[] = {
     {ExitKind::kCode, kEngineBusy, "another Windows Installer install is running"},
     {ExitKind::kCode, kEngineFailed, "the package failed to install"},
     {ExitKind::kWindowsInstallerCode, 0, "the package engine refused or failed the install"},
-    {ExitKind::kCode, kTerminated, "an exception that nothing caught ended the run"},
+    {ExitKind::kCode, kTerminated, "an exception ended the run before it had a code of its own"},
     {ExitKind::kCode, kPackageLinked, "the package cache folder is reached through a link"},
     {ExitKind::kCode, kPackageChanged, "the package changed on disk between writing and installing"},
     {ExitKind::kSystemError, 0, "writing the package or clearing the engine's status values failed"},

@@ -20,8 +20,9 @@ const int kConfigurationRefused = -80;
 const int kRefused = -1;
 // The installer carries no package.
 const int kPackageMissing = 1;
-// An exception that nothing caught ended the run (the installer's terminate handler); the same
-// number is the system error "path not found" of a failed package write.
+// An exception ended the run before it had a code of its own: caught at the entry point, or
+// by nothing (the installer's terminate handler); the same number is the system error "path
+// not found" of a failed package write.
 const int kTerminated = 3;
 // The package engine: another install is running, or the package failed (passed on).
 const int kEngineBusy = 1618;

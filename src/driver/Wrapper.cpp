@@ -7,8 +7,12 @@
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "driver/BoxPrompts.h"
+#include "driver/ExitCode.h"
 #include "driver/OfflineRun.h"
+#include "driver/SystemRunMachine.h"
 #include "system/DllFunction.h"
+#include "version/ThisBuild.h"
 
 namespace {
 
@@ -33,7 +37,11 @@ void InitCommonControlsOrWarn() {
 }  // namespace
 
 int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
-    int exitCode = 1;
+    // An exception before the run has an exit code of its own ends it as an internal fault.
+    int exitCode = exitcode::kTerminated;
+    std::unique_ptr<SystemRunMachine> machine;
+    BoxPrompts boxes;
+    SilentPrompts quiet;
     std::unique_ptr<OfflineRun> run;
     try {
         logit("Wrapper begin...");
@@ -41,7 +49,8 @@ int RunOfflineInstaller(HINSTANCE instance, const wchar_t* commandLine) {
               ">");
         HardenDllSearchPath();
         InitCommonControlsOrWarn();
-        run.reset(new OfflineRun(instance));
+        machine.reset(new SystemRunMachine(instance, ThisBuild::arch()));
+        run.reset(new OfflineRun(*machine, boxes, quiet, ThisBuild::arch()));
         exitCode = run->run();
     } catch (const std::exception& error) {
         logCaughtException(error, SourceLocation{__FILE__, static_cast<unsigned>(__LINE__), "WinMain"});
