@@ -115,7 +115,7 @@ void SystemRunMachine::showConfigError(int code, Prompts& prompts) {
 
 void SystemRunMachine::takeExtraCommandLine() { action_.extraCommandLine = ExtraCommandLine(*config_); }
 
-std::string SystemRunMachine::text(unsigned id) { return tstrings::toUtf8(StringResource(id, instance_).wide()); }
+std::string SystemRunMachine::text(unsigned id) { return StringResource(id, instance_).utf8(); }
 
 bool SystemRunMachine::installInProgress() { return IsInstallInProgress(); }
 

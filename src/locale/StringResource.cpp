@@ -47,3 +47,8 @@ std::string StringResource::string(const std::string& fallback) const {
     std::wstring text;
     return read(text) ? tstrings::toAnsi(text) : fallback;
 }
+
+std::string StringResource::utf8() const {
+    std::wstring text;
+    return read(text) ? tstrings::toUtf8(text) : std::string();
+}

@@ -20,6 +20,8 @@ public:
     std::string string(const std::string& fallback = std::string()) const;
     // The same text in UTF-16, for wide Windows calls: nothing is lost to the code page.
     std::wstring wide(const std::wstring& fallback = std::wstring()) const;
+    // The same text in UTF-8, for the pages' texts and the prompts; empty when it cannot be read.
+    std::string utf8() const;
 
 private:
     bool read(std::wstring& text) const;

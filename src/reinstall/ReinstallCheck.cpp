@@ -32,8 +32,8 @@ LSTATUS openMachineKey(const std::string& path, int arch, AutoRegistryKey& key) 
 
 bool tell(Prompts& prompts, unsigned textId, unsigned captionId) {
     const HINSTANCE self = GetModuleHandleW(nullptr);
-    return prompts.tell(Prompts::Kind::kError, tstrings::toUtf8(StringResource(captionId, self).wide()),
-                        tstrings::toUtf8(StringResource(textId, self).wide()));
+    return prompts.tell(Prompts::Kind::kError, StringResource(captionId, self).utf8(),
+                        StringResource(textId, self).utf8());
 }
 
 }  // namespace

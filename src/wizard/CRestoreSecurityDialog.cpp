@@ -18,7 +18,7 @@ BOOL CRestoreSecurityDialog::onInitDialog() {
     createFonts(11, false);
     setFontsOnAllChildren(IDC_RESTORE_TITLE, titleFont(), normalFont());
     MakeLink4SysLinkCtrl(item(IDC_RESTORE_LINK),
-                         tstrings::toUtf8(StringResource(IDS_RESTORE_PROMPTS_URL, instance()).wide()));
+                         StringResource(IDS_RESTORE_PROMPTS_URL, instance()).utf8());
     focus(IDOK);
     return FALSE;
 }

@@ -44,7 +44,7 @@ BOOL CSetupComplete::onInitDialog() {
         setFont(id, normalFont());
     // After the fonts: the links measure their texts in the font they will show.
     MakeLink4SysLinkCtrl(item(IDC_UPDATE_LINK),
-                         tstrings::toUtf8(StringResource(IDS_UPDATE_SETTINGS_URL, instance()).wide()));
+                         StringResource(IDS_UPDATE_SETTINGS_URL, instance()).utf8());
     MakeLink4SysLinkCtrl(item(IDC_SECURITY_LINK), QRT_SECURITY_LEVEL_URL);
     focus(IDCANCEL);
     bringToFront(IDCANCEL);

@@ -17,9 +17,9 @@ BOOL CSetupCompleteError::onInitDialog() {
     setFont(IDC_ERROR_TITLE, titleFont());
     setFont(IDC_ERROR_CODE, normalFont());
     setFont(IDC_ERROR_HELP_TEXT, normalFont());
-    MakeLink4SysLinkCtrl(item(IDC_HELP_LINK), tstrings::toUtf8(StringResource(IDS_HELP_CENTER_URL, instance()).wide()));
+    MakeLink4SysLinkCtrl(item(IDC_HELP_LINK), StringResource(IDS_HELP_CENTER_URL, instance()).utf8());
     // The code is known before the page shows; set once, not on every paint.
-    const std::string pattern = tstrings::toUtf8(StringResource(IDS_ERROR_CODE, instance()).wide());
+    const std::string pattern = StringResource(IDS_ERROR_CODE, instance()).utf8();
     SetDlgItemTextW(window(), IDC_ERROR_CODE, tstrings::toUtf16(ErrorCodeText(pattern, errorCode)).c_str());
     focus(IDCANCEL);
     bringToFront(IDCANCEL);

@@ -28,7 +28,7 @@ void CWelcomeDialog::setText(int id, unsigned stringId) {
 }
 
 void CWelcomeDialog::makeLink(int id, unsigned urlStringId) {
-    MakeLink4SysLinkCtrl(item(id), tstrings::toUtf8(StringResource(urlStringId, instance()).wide()));
+    MakeLink4SysLinkCtrl(item(id), StringResource(urlStringId, instance()).utf8());
 }
 
 bool CWelcomeDialog::onCommand(int id) {

@@ -14,6 +14,9 @@ TEST(StringResource, ReadsStoredTextsAndFallsBackForMissingBlocks) {
     EXPECT_EQ(StringResource(2041, self()).string("x"), "");
     EXPECT_EQ(StringResource(9999, self()).string("x"), "x");
     EXPECT_EQ(StringResource(9999, self()).wide(L"w"), L"w");
+    // UTF-8 keeps what the code page would lose; a missing string is empty.
+    EXPECT_EQ(StringResource(2042, self()).utf8(), "Stored text \xC3\xBC" "ber");
+    EXPECT_EQ(StringResource(9999, self()).utf8(), "");
 }
 
 TEST(StringResource, ReadsTheNamedLanguageWhateverTheSystemPicks) {
