@@ -33,6 +33,80 @@ const wchar_t* verbOf(HttpConnection::Method method) {
     }
 }
 
+// One send of a request on a thread of its own, which the caller waits for up to a deadline: a
+// silent run must never wait for ever, and the library's own limits leave waits uncovered (a TLS
+// handshake that the server never answers held a request for more than ten minutes, and closing
+// its handle from another thread does not end that wait). A send that misses the deadline is
+// left to its thread, which owns the request's handles from then on and closes them whenever the
+// library lets go; the caller goes on without them.
+class DeadlineSend {
+public:
+    // Takes the handles; they come back through finish() when the send ended in time.
+    DeadlineSend(AutoInternetHandle& session, AutoInternetHandle& connection, AutoInternetHandle& request,
+                 const std::string& body)
+        : job_(new Job) {
+        job_->session = std::move(session);
+        job_->connection = std::move(connection);
+        job_->request = std::move(request);
+        job_->body = body;
+        job_->done.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    }
+    ~DeadlineSend() { release(job_); }
+    DeadlineSend(const DeadlineSend&) = delete;
+    DeadlineSend& operator=(const DeadlineSend&) = delete;
+
+    // Sends and waits up to `milliseconds`; false when the deadline passed first. Without an
+    // event or a thread the send runs on the caller's thread, without a deadline.
+    bool run(DWORD milliseconds) {
+        if (job_->done) {
+            InterlockedIncrement(&job_->references);
+            AutoHandleT thread(CreateThread(nullptr, 0, &DeadlineSend::send, job_, 0, nullptr));
+            if (thread) return WaitForSingleObject(job_->done.get(), milliseconds) == WAIT_OBJECT_0;
+            InterlockedDecrement(&job_->references);
+        }
+        QRT_LOG_WARNING("The request's send runs without a deadline: error " << GetLastError());
+        send(job_);
+        return true;
+    }
+    // After run() returned true: the send's result, and the handles back to the caller.
+    BOOL finish(AutoInternetHandle& session, AutoInternetHandle& connection, AutoInternetHandle& request,
+                DWORD& error) {
+        session = std::move(job_->session);
+        connection = std::move(job_->connection);
+        request = std::move(job_->request);
+        error = job_->error;
+        return job_->sent;
+    }
+
+private:
+    struct Job {
+        volatile LONG references = 1;
+        AutoInternetHandle session, connection, request;
+        std::string body;
+        BOOL sent = FALSE;
+        DWORD error = ERROR_SUCCESS;
+        AutoHandleT done;
+    };
+
+    static DWORD WINAPI send(LPVOID parameter) {
+        Job* job = static_cast<Job*>(parameter);
+        void* data = job->body.empty() ? nullptr : &job->body[0];
+        job->sent = HttpSendRequestW(job->request.get(), nullptr, 0, data, static_cast<DWORD>(job->body.size()));
+        job->error = job->sent ? ERROR_SUCCESS : GetLastError();
+        if (job->done) {
+            SetEvent(job->done.get());
+            release(job);
+        }
+        return 0;
+    }
+    // The last of the caller and the thread to let go deletes the job, with any handles it holds.
+    static void release(Job* job) {
+        if (InterlockedDecrement(&job->references) == 0) delete job;
+    }
+
+    Job* job_;
+};
+
 // The text of a WinINet error code is in the library's own message table.
 std::string internetErrorText(DWORD code) { return systemMessageText(code, GetModuleHandleW(L"wininet.dll")); }
 
@@ -204,14 +278,21 @@ HttpConnection::Response HttpConnection::request(const std::string& address) {
     if (!request) QRT_THROW_FROM_CONNECT(network_error("HttpOpenRequest failed", GetLastError()));
     setTimeouts(request.get());
 
-    sendRequest(request.get());
+    sendRequest(session, connection, request);
     return Response(std::move(session), std::move(connection), std::move(request));
 }
 
-void HttpConnection::sendRequest(HINTERNET request) {
-    void* data = body.empty() ? nullptr : const_cast<char*>(body.data());
-    if (!HttpSendRequestW(request, nullptr, 0, data, static_cast<DWORD>(body.size()))) {
-        const DWORD error = GetLastError();
+void HttpConnection::sendRequest(AutoInternetHandle& session, AutoInternetHandle& connection,
+                                 AutoInternetHandle& handle) {
+    DeadlineSend send(session, connection, handle, body);
+    if (!send.run(kSendDeadlineMs))
+        QRT_THROW_FROM_CONNECT(network_error("HttpSendRequest failed (no answer within " +
+                                                 std::to_string(kSendDeadlineMs / 1000) + " s)",
+                                             ERROR_INTERNET_TIMEOUT));
+    DWORD error = ERROR_SUCCESS;
+    const BOOL sent = send.finish(session, connection, handle, error);
+    const HINTERNET request = handle.get();
+    if (!sent) {
         if (interactive) {
             const DWORD answer = InternetErrorDlg(GetDesktopWindow(), request, error, kDialogFlags, nullptr);
             if (answer == ERROR_INTERNET_FORCE_RETRY ||

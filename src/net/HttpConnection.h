@@ -15,8 +15,8 @@
 // agent, plain http, the system's dialogs, redirects) in the fields, then calls connect() and
 // reads the answer from the Response. Requests take the system's proxy settings, never touch
 // the cache, and every wait is bounded: a server that accepts and then says nothing ends the
-// request with a network_error after the limits below, and a body is read in full within
-// kBodyDeadlineMs. Only an HTTP/1.x answer counts: bytes without a status line are an error,
+// request with a network_error after the limits below, the send ends within kSendDeadlineMs,
+// and a body is read in full within kBodyDeadlineMs. Only an HTTP/1.x answer counts: bytes without a status line are an error,
 // not a body with status 200.
 //
 // The library never follows a redirect by itself: it would take the request, the body and the
@@ -31,6 +31,9 @@ public:
     static constexpr unsigned long kSendTimeoutMs = 10000;
     static constexpr unsigned long kReceiveTimeoutMs = 10000;
     static constexpr unsigned long kBodyDeadlineMs = 60000;
+    // The send of a request, up to its answer's head, whatever the library's own limits cover:
+    // they do not bound every wait (a TLS handshake that the server never answers).
+    static constexpr unsigned long kSendDeadlineMs = 30000;
     // The largest body saveToBuffer accepts.
     static constexpr size_t kMaxContentSize = 1048576;
     // The most redirects a caller may let connect() follow.
@@ -135,7 +138,9 @@ public:
 
 private:
     Response request(const std::string& address);
-    void sendRequest(HINTERNET request);
+    // Sends the request within kSendDeadlineMs; the handles stay the caller's unless the deadline
+    // passed.
+    void sendRequest(AutoInternetHandle& session, AutoInternetHandle& connection, AutoInternetHandle& request);
     void checkResponseStatus(const Response& response) const;
     bool redirectTarget(const std::string& from, const std::string& location, std::string& target) const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cctype>
@@ -170,6 +171,48 @@ TEST_F(HttpConnectionTest, AServerThatNeverAnswersEndsTheRequest) {
     const long limits = static_cast<long>(
         (HttpConnection::kConnectTimeoutMs + HttpConnection::kSendTimeoutMs + HttpConnection::kReceiveTimeoutMs) / 1000);
     EXPECT_LT(seconds.count(), 10 * limits) << failure;
+}
+
+// A port on 127.0.0.1 that takes connections (the system completes them) and never reads or
+// answers on them.
+class StalledListener {
+public:
+    StalledListener() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof(address);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener_, 4) == 0 &&
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~StalledListener() {
+        if (listener_ != INVALID_SOCKET) closesocket(listener_);
+        WSACleanup();
+    }
+    unsigned short port() const { return port_; }
+
+private:
+    SOCKET listener_ = INVALID_SOCKET;
+    unsigned short port_ = 0;
+};
+
+// The library's own limits do not end a TLS handshake that the server never answers (it held a
+// request for more than ten minutes); the send's deadline does. Without it this test waits for
+// CTest's limit. The send left behind holds up no later request.
+TEST_F(HttpConnectionTest, AHandshakeThatNeverEndsEndsTheRequest) {
+    StalledListener server;
+    ASSERT_NE(server.port(), 0);
+    const std::string failure = failureOf(HttpConnection("https://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    EXPECT_NE(failure.find("HttpSendRequest failed (no answer within 30 s)"), std::string::npos) << failure;
+    for (const std::string& url : {httpsUrl("/"), httpUrl("/")}) {
+        HttpConnection later(url);
+        later.allowHttp = true;
+        EXPECT_EQ(later.connect(true).statusCode(), 200) << url;
+    }
 }
 
 TEST_F(HttpConnectionTest, ClosedPortsAndGarbageEndTheRequest) {
