@@ -8,17 +8,18 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "system/Executor.h"
 #include "system/WinAutoHandle.h"
 #include "version/ThisBuild.h"
 
 namespace browsers {
 
-const char* const kRestartRequestKey = "SOFTWARE\\QuorSoft";
-const char* const kIeRestart = "IERESTART";
-const char* const kFirefoxRestart = "FIREFOXRESTART";
-
 namespace {
+
+using regnames::kFirefoxRestart;
+using regnames::kIeRestart;
+using regnames::kProductKey;
 
 const char* const kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 const DWORD kCloseWaitMilliseconds = 5000;
@@ -93,7 +94,7 @@ bool GetRegValueOfStringType(const std::string& name, std::string& value, const 
 
 void ClearRestartRequest(const std::string& name) {
     try {
-        const RegKey key = RegKey::open(RegKey::hklm(), kRestartRequestKey, RegKey::kWrite);
+        const RegKey key = RegKey::open(RegKey::hklm(), kProductKey, RegKey::kWrite);
         RegDeleteValueW(key.handle(), tstrings::toUtf16(name).c_str());
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
@@ -105,7 +106,7 @@ bool BrowserRestart(int arch) {
     std::string ignored;
     bool restartIe = false;
     bool restartFirefox = false;
-    if (GetRegValueOfStringType(kIeRestart, ignored, kRestartRequestKey)) {
+    if (GetRegValueOfStringType(kIeRestart, ignored, kProductKey)) {
         ClearRestartRequest(kIeRestart);
         if (closes) {
             QRT_LOG_INFO("The IE browser will be closed");
@@ -113,7 +114,7 @@ bool BrowserRestart(int arch) {
             restartIe = true;
         }
     }
-    if (GetRegValueOfStringType(kFirefoxRestart, ignored, kRestartRequestKey)) {
+    if (GetRegValueOfStringType(kFirefoxRestart, ignored, kProductKey)) {
         ClearRestartRequest(kFirefoxRestart);
         if (closes) {
             QRT_LOG_INFO("The Firefox browser will be closed");

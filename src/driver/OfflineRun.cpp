@@ -26,6 +26,7 @@
 #include "msi/InstallCommandLine.h"
 #include "msi/InstallState.h"
 #include "online/OptionsFromXml.h"
+#include "registry/RegistryNames.h"
 #include "reinstall/ReinstallCheck.h"
 #include "removal/QuorScrubSequence.h"
 #include "resources/resource.h"
@@ -393,7 +394,7 @@ void OfflineRun::executeWithReinstallRetry() {
     if (!verifyHeldPackage()) return;
     exitCode_ = ExecCommand(action_);
     std::string status;
-    if (!GetProductValue("InstallStatus", status) || status != "reinstall") return;
+    if (!GetProductValue(regnames::kInstallStatus, status) || status != "reinstall") return;
     const LSTATUS cleared = ClearMSIStatus();
     if (cleared != ERROR_SUCCESS) {
         logit(formatStatusFailure("ClearMSIStatus() failed.", cleared));

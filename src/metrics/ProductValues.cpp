@@ -3,13 +3,13 @@
 #include "RegistryValues.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "registry/RegistryNames.h"
 #include "system/WinAutoHandle.h"
 
 namespace {
 
-const char* const kProductKey = "SOFTWARE\\QuorSoft";
-const char* const kPolicyKey = "SOFTWARE\\QuorSoft\\Quor Update\\Policy";
-const char* const kSilentMarker = "SilentInstall";
+using regnames::kPolicyKey;
+using regnames::kProductKey;
 
 // The query, then the deletion when the value is there; a missing value counts as deleted.
 LSTATUS deleteStatusValue(HKEY key, const char* name) {
@@ -43,15 +43,15 @@ LSTATUS ClearMSIStatus() {
     HKEY raw = nullptr;
     const LSTATUS opened = regvalues::openKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_ALL_ACCESS, raw);
     if (opened == ERROR_FILE_NOT_FOUND) {
-        logit("Could not find HKEY_LOCAL_MACHINE, SOFTWARE\\QuorSoft registry key.");
+        logit(std::string("Could not find HKEY_LOCAL_MACHINE, ") + kProductKey + " registry key.");
         return ERROR_SUCCESS;
     }
     if (opened != ERROR_SUCCESS) {
-        logit("Could not open HKEY_LOCAL_MACHINE, SOFTWARE\\QuorSoft registry key.");
+        logit(std::string("Could not open HKEY_LOCAL_MACHINE, ") + kProductKey + " registry key.");
         return opened;
     }
-    const LSTATUS first = deleteStatusValue(raw, "MSIStatusError");
-    const LSTATUS second = deleteStatusValue(raw, "MSIStatusExtendedError");
+    const LSTATUS first = deleteStatusValue(raw, regnames::kMsiStatusError);
+    const LSTATUS second = deleteStatusValue(raw, regnames::kMsiStatusExtendedError);
     const LSTATUS closed = RegCloseKey(raw);
     return firstFailure({first, second, closed});
 }
@@ -64,10 +64,10 @@ LSTATUS GetMSIStatus(DWORD* error, DWORD* extendedError) {
         return opened;
     }
     DWORD value = 0;
-    const LSTATUS first = regvalues::readDword(raw, "MSIStatusError", value);
+    const LSTATUS first = regvalues::readDword(raw, regnames::kMsiStatusError, value);
     if (first == ERROR_SUCCESS && error) *error = value;
     if (first != ERROR_SUCCESS) logit("Could not get MSIStatusError registry value.");
-    const LSTATUS second = regvalues::readDword(raw, "MSIStatusExtendedError", value);
+    const LSTATUS second = regvalues::readDword(raw, regnames::kMsiStatusExtendedError, value);
     if (second == ERROR_SUCCESS && extendedError) *extendedError = value;
     if (second != ERROR_SUCCESS) logit("Could not get MSIStatusExtendedError registry value.");
     const LSTATUS closed = RegCloseKey(raw);
@@ -89,13 +89,13 @@ bool SetInstallStatus(const char* status) {
         if (regvalues::createKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ | KEY_SET_VALUE, *key.receive()) !=
             ERROR_SUCCESS)
             return false;
-        if (regvalues::writeString(key.get(), "InstallStatus", status) != ERROR_SUCCESS)
+        if (regvalues::writeString(key.get(), regnames::kInstallStatus, status) != ERROR_SUCCESS)
             logit("Could not write InstallStatus registry value.");
         return true;
     }
     if (regvalues::openKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ | KEY_SET_VALUE, *key.receive()) != ERROR_SUCCESS)
         return false;
-    regvalues::deleteValue(key.get(), "InstallStatus");
+    regvalues::deleteValue(key.get(), regnames::kInstallStatus);
     if (isEmptyKey(key.get())) {
         key.reset();
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(kProductKey).c_str());
@@ -109,7 +109,7 @@ void SetInstallStatusDeclined() {
                         KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) != ERROR_SUCCESS)
         return;
     static const char kDecline[] = "decline";
-    RegSetValueExA(key.get(), "InstallStatus", 0, REG_SZ, reinterpret_cast<const BYTE*>(kDecline), sizeof(kDecline) - 1);
+    RegSetValueExA(key.get(), regnames::kInstallStatus, 0, REG_SZ, reinterpret_cast<const BYTE*>(kDecline), sizeof(kDecline) - 1);
 }
 
 bool GetPolicyValue(const std::string& name, std::string& value) {
@@ -136,12 +136,12 @@ bool SetPolicyValue(const char* value, const std::string& name) {
 
 bool SetSilentInstallMarker() {
     AutoRegistryKey key;
-    return regvalues::createKey(HKEY_LOCAL_MACHINE, std::string(kProductKey) + "\\" + kSilentMarker, KEY_READ,
+    return regvalues::createKey(HKEY_LOCAL_MACHINE, std::string(kProductKey) + "\\" + regnames::kSilentInstallMarker, KEY_READ,
                                 *key.receive()) == ERROR_SUCCESS;
 }
 
 bool RemoveSilentInstallMarker() {
     const LSTATUS status =
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(std::string(kProductKey) + "\\" + kSilentMarker).c_str());
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(std::string(kProductKey) + "\\" + regnames::kSilentInstallMarker).c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }

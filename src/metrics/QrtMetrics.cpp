@@ -5,13 +5,14 @@
 #include "RegistryValues.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "registry/RegistryNames.h"
 #include "version/ThisBuild.h"
 #include "system/WinAutoHandle.h"
 #include "version/Version.h"
 
 namespace {
 
-const char* const kMetricsKey = "Software\\QrtMetrics";
+using regnames::kMetricsKey;
 const REGSAM kView = KEY_WOW64_32KEY;
 const DWORD kVersionBytes = 128;
 
@@ -118,7 +119,7 @@ std::string GetDeployStatus(const std::string& fallback) {
     if (regvalues::openKey(HKEY_LOCAL_MACHINE, kMetricsKey, KEY_READ | kView, *key.receive()) != ERROR_SUCCESS)
         return fallback;
     std::string status;
-    return regvalues::readString(key.get(), "RegDeployStatus", status) == ERROR_SUCCESS ? status : fallback;
+    return regvalues::readString(key.get(), regnames::kDeployStatus, status) == ERROR_SUCCESS ? status : fallback;
 }
 
 UpdatedQrtMetrics GetUpdatedQrtMetrics(int exitCode) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The install counters under HKLM "Software\QrtMetrics". Every routine opens the key in the
+// The install counters under HKLM regnames::kMetricsKey. Every routine opens the key in the
 // 32-bit view, so that the counters, the values the package leaves there and their removal
 // meet in one place whatever the installer's own bitness.
 

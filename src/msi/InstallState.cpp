@@ -8,6 +8,7 @@
 #include "base/VekError.h"
 #include "msi/InstallCommandLine.h"
 #include "msi/MsiError.h"
+#include "registry/RegistryNames.h"
 #include "system/WinAutoHandle.h"
 
 namespace msi {
@@ -67,9 +68,9 @@ namespace {
 // A missing value or key is no error.
 void RemovePostStatusUrl() {
     AutoRegistryKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\QuorSoft\\Quor Update\\Policy", 0, KEY_SET_VALUE,
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(regnames::kPolicyKey).c_str(), 0, KEY_SET_VALUE,
                       key.receive()) == ERROR_SUCCESS)
-        RegDeleteValueW(key.get(), L"PostStatusUrl");
+        RegDeleteValueW(key.get(), tstrings::toUtf16(regnames::kPostStatusUrl).c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/Tstrings.h"
 #include "version/ThisBuild.h"
 #include "locale/StringResource.h"
+#include "registry/RegistryNames.h"
 #include "resources/resource.h"
 #include "runtimes/QuorEnvironment.h"
 #include "scrub/QCleaner.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char* const kRuntimeKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment";
 const char* const kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const DWORD kValueBytes = 2048;
 
@@ -40,9 +40,9 @@ bool tell(Prompts& prompts, unsigned textId, unsigned captionId) {
 
 bool IsSameQRTVersionInstalled(int arch, std::string& version) {
     AutoRegistryKey key;
-    const LSTATUS status = openMachineKey(std::string(kRuntimeKey) + "\\" + ThisBuild::kVersion, arch, key);
+    const LSTATUS status = openMachineKey(std::string(regnames::kRuntimeKey) + "\\" + ThisBuild::kVersion, arch, key);
     if (status != ERROR_SUCCESS) {
-        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", kRuntimeKey, static_cast<int>(status)));
+        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", regnames::kRuntimeKey, static_cast<int>(status)));
         QRT_LOG_INFO("No same version QRT exists");
         return false;
     }
@@ -52,7 +52,7 @@ bool IsSameQRTVersionInstalled(int arch, std::string& version) {
 }
 
 bool IsSameOrOlderBuildInstalled(int arch, const std::string& version) {
-    const std::string path = std::string(kRuntimeKey) + "\\" + version;
+    const std::string path = std::string(regnames::kRuntimeKey) + "\\" + version;
     AutoRegistryKey key;
     LSTATUS status = openMachineKey(path, arch, key);
     if (status != ERROR_SUCCESS) {
