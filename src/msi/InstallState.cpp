@@ -8,8 +8,8 @@
 #include "base/VekError.h"
 #include "msi/InstallCommandLine.h"
 #include "msi/MsiError.h"
+#include "registry/RegKey.h"
 #include "registry/RegistryNames.h"
-#include "system/WinAutoHandle.h"
 
 namespace msi {
 namespace {
@@ -67,10 +67,9 @@ namespace {
 
 // A missing value or key is no error.
 void RemovePostStatusUrl() {
-    AutoRegistryKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(regnames::kPolicyKey).c_str(), 0, KEY_SET_VALUE,
-                      key.receive()) == ERROR_SUCCESS)
-        RegDeleteValueW(key.get(), tstrings::toUtf16(regnames::kPostStatusUrl).c_str());
+    RegKey key;
+    if (RegKey::tryOpen(RegKey::hklm(), regnames::kPolicyKey, KEY_SET_VALUE, key) == ERROR_SUCCESS)
+        key.tryDeleteValue(regnames::kPostStatusUrl);
 }
 
 }  // namespace
