@@ -6,12 +6,11 @@
 #include "DataProtection.h"
 #include "base/Logger.h"
 #include "base/VekError.h"
+#include "registry/RegistryNames.h"
 
 namespace au {
 
 namespace {
-
-const char* const kPolicyKey = "SOFTWARE\\QuorSoft\\Quor Update\\Policy";
 
 Bytes toBytes(uint32_t value) {
     Bytes bytes(sizeof(value));
@@ -29,9 +28,9 @@ uint32_t toValue(const Bytes& bytes) {
 }  // namespace
 
 RegData::Locations RegData::componentLocations() {
-    return Locations{Location{&RegKey::hklm32(), kPolicyKey},
-                     Location{&RegKey::hklm32(), std::string(kPolicyKey) + "\\qucheck"},
-                     Location{&RegKey::hkcu32(), kPolicyKey}};
+    return Locations{Location{&RegKey::hklm32(), regnames::kPolicyKey},
+                     Location{&RegKey::hklm32(), std::string(regnames::kPolicyKey) + "\\" + regnames::kPolicyCheckSubkey},
+                     Location{&RegKey::hkcu32(), regnames::kPolicyKey}};
 }
 
 const RegKey& RegData::key(int location, RegKey::Mode mode) {

@@ -6,9 +6,9 @@ namespace au {
 
 // Where the auto-update component keeps a policy value (all in the 32-bit registry view).
 enum RegLocation {
-    kMachinePolicy = 0,  // HKLM "SOFTWARE\QuorSoft\Quor Update\Policy"
-    kMachineQucheck = 1, // HKLM "SOFTWARE\QuorSoft\Quor Update\Policy\qucheck"
-    kUserPolicy = 2,     // HKCU "SOFTWARE\QuorSoft\Quor Update\Policy"
+    kMachinePolicy = 0,  // HKLM regnames::kPolicyKey
+    kMachineQucheck = 1, // HKLM regnames::kPolicyKey\kPolicyCheckSubkey
+    kUserPolicy = 2,     // HKCU regnames::kPolicyKey
 };
 
 // How a 32-bit policy value is stored.

@@ -11,14 +11,12 @@
 #include "cache/SystemFailure.h"
 #include "cache/HeldPackage.h"
 #include "cache/PackageExtraction.h"
-#include "metrics/RegistryValues.h"
 #include "registry/RegKey.h"
 #include "system/MsiexecPath.h"
 #include "system/Executor.h"
 #include "system/FileUtils.h"
 #include "system/HeldFolders.h"
 #include "system/SysInfo.h"
-#include "system/WinAutoHandle.h"
 
 namespace {
 
@@ -52,11 +50,9 @@ int registerComponent() {
 }
 
 bool schedulerRunValueExists() {
-    AutoRegistryKey key;
-    if (regvalues::openKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ | KEY_WOW64_32KEY, *key.receive()) != ERROR_SUCCESS)
-        return false;
-    const std::wstring name = tstrings::toUtf16(kSchedulerRunValue);
-    return RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegKey key;
+    if (RegKey::tryOpen(RegKey::hklm32(), kRunKey, KEY_READ, key) != ERROR_SUCCESS) return false;
+    return key.tryQuery(kSchedulerRunValue, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 }  // namespace

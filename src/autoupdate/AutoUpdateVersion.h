@@ -3,7 +3,7 @@
 #include <string>
 
 // The installed auto-update component's version: "AUVersion" of HKLM
-// "SOFTWARE\QuorSoft\Auto Update" in the 32-bit view. False when there is none, when it is not
+// regnames::kAutoUpdateKey in the 32-bit view. False when there is none, when it is not
 // text, or when it is longer than autoupdate::kMaxVersionBytes (such a value is unreadable,
 // never cut short: a truncated version would compare as another one).
 bool ReadAUVersion(std::string& version);

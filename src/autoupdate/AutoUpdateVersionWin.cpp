@@ -4,16 +4,14 @@
 
 #include "AutoUpdateRules.h"
 #include "base/Logger.h"
-#include "metrics/RegistryValues.h"
-#include "system/WinAutoHandle.h"
+#include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 
 bool ReadAUVersion(std::string& version) {
-    AutoRegistryKey key;
-    if (regvalues::openKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\QuorSoft\\Auto Update", KEY_READ | KEY_WOW64_32KEY,
-                           *key.receive()) != ERROR_SUCCESS)
-        return false;
+    RegKey key;
+    if (RegKey::tryOpen(RegKey::hklm32(), regnames::kAutoUpdateKey, KEY_READ, key) != ERROR_SUCCESS) return false;
     std::string text;
-    const LSTATUS status = regvalues::readString(key.get(), "AUVersion", text);
+    const LSTATUS status = key.tryReadString(regnames::kAutoUpdateVersion, text);
     if (status != ERROR_SUCCESS) return false;
     if (text.size() > autoupdate::kMaxVersionBytes) {
         QRT_LOG_WARNING("AUVersion is longer than " << autoupdate::kMaxVersionBytes << " bytes; taken as unreadable");

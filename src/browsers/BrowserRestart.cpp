@@ -8,23 +8,31 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "system/Executor.h"
 #include "system/WinAutoHandle.h"
 #include "version/ThisBuild.h"
 
 namespace browsers {
 
-const char* const kRestartRequestKey = "SOFTWARE\\QuorSoft";
-const char* const kIeRestart = "IERESTART";
-const char* const kFirefoxRestart = "FIREFOXRESTART";
-
 namespace {
+
+using regnames::kFirefoxRestart;
+using regnames::kIeRestart;
+using regnames::kProductKey;
 
 const char* const kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 const DWORD kCloseWaitMilliseconds = 5000;
 
-LSTATUS openForReading(const std::string& keyPath, REGSAM view, AutoRegistryKey& key) {
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(keyPath).c_str(), 0, KEY_READ | view, key.receive());
+// HKLM in one view: 0 for the process's own.
+const RegKey& machineRoot(REGSAM view) {
+    if (view == KEY_WOW64_64KEY) return RegKey::hklm64();
+    if (view == KEY_WOW64_32KEY) return RegKey::hklm32();
+    return RegKey::hklm();
+}
+
+LSTATUS openForReading(const std::string& keyPath, REGSAM view, RegKey& key) {
+    return RegKey::tryOpen(machineRoot(view), keyPath, KEY_READ, key);
 }
 
 struct WindowsOfProcess {
@@ -51,11 +59,10 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
 
 // Reads at most `maxBytes` bytes of the value; `value` is set only for a text type. The stored
 // text need not end in a zero: the buffer keeps one spare character for it.
-LSTATUS queryText(HKEY key, const std::string& name, size_t maxBytes, std::string& value, DWORD& type) {
+LSTATUS queryText(const RegKey& key, const std::string& name, size_t maxBytes, std::string& value, DWORD& type) {
     std::vector<wchar_t> buffer(maxBytes / sizeof(wchar_t) + 1, L'\0');
     DWORD size = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-    const LSTATUS status = RegQueryValueExW(key, tstrings::toUtf16(name).c_str(), nullptr, &type,
-                                            reinterpret_cast<BYTE*>(buffer.data()), &size);
+    const LSTATUS status = key.tryQuery(name, buffer.data(), &size, &type);
     if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) value = tstrings::toUtf8(buffer.data());
     return status;
 }
@@ -67,7 +74,7 @@ bool firefoxVersionAccepted(const std::string& version) { return tstrings::toLow
 
 bool GetRegValueOfStringType(const std::string& name, std::string& value, const std::string& keyPath,
                              size_t maxBytes) {
-    AutoRegistryKey key;
+    RegKey key;
     LSTATUS status = ERROR_INVALID_FUNCTION;
     if (ThisBuild::isRunning64Bit()) status = openForReading(keyPath, KEY_WOW64_64KEY, key);
     if (status != ERROR_SUCCESS) {
@@ -79,7 +86,7 @@ bool GetRegValueOfStringType(const std::string& name, std::string& value, const 
         }
     }
     DWORD type = REG_NONE;
-    status = queryText(key.get(), name, maxBytes, value, type);
+    status = queryText(key, name, maxBytes, value, type);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR(tstrings::format("Registry Value not found: %d", static_cast<int>(status)));
         return false;
@@ -93,8 +100,8 @@ bool GetRegValueOfStringType(const std::string& name, std::string& value, const 
 
 void ClearRestartRequest(const std::string& name) {
     try {
-        const RegKey key = RegKey::open(RegKey::hklm(), kRestartRequestKey, RegKey::kWrite);
-        RegDeleteValueW(key.handle(), tstrings::toUtf16(name).c_str());
+        const RegKey key = RegKey::open(RegKey::hklm(), kProductKey, RegKey::kWrite);
+        key.tryDeleteValue(name);
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
     }
@@ -105,7 +112,7 @@ bool BrowserRestart(int arch) {
     std::string ignored;
     bool restartIe = false;
     bool restartFirefox = false;
-    if (GetRegValueOfStringType(kIeRestart, ignored, kRestartRequestKey)) {
+    if (GetRegValueOfStringType(kIeRestart, ignored, kProductKey)) {
         ClearRestartRequest(kIeRestart);
         if (closes) {
             QRT_LOG_INFO("The IE browser will be closed");
@@ -113,7 +120,7 @@ bool BrowserRestart(int arch) {
             restartIe = true;
         }
     }
-    if (GetRegValueOfStringType(kFirefoxRestart, ignored, kRestartRequestKey)) {
+    if (GetRegValueOfStringType(kFirefoxRestart, ignored, kProductKey)) {
         ClearRestartRequest(kFirefoxRestart);
         if (closes) {
             QRT_LOG_INFO("The Firefox browser will be closed");
@@ -160,14 +167,14 @@ int CloseProcessWindows(DWORD processId) {
 
 void LaunchIE() {
     logit("Restart IE");
-    AutoRegistryKey key;
+    RegKey key;
     if (openForReading(std::string(kAppPaths) + "IEXPLORE.EXE", 0, key) != ERROR_SUCCESS) {
         QRT_LOG_INFO("LaunchIE ---- failed to open version IExplore key ---- ");
         return;
     }
     std::string program;
     DWORD type = REG_NONE;
-    if (queryText(key.get(), "", 2048, program, type) != ERROR_SUCCESS || type != REG_SZ) {
+    if (queryText(key, "", 2048, program, type) != ERROR_SUCCESS || type != REG_SZ) {
         QRT_LOG_INFO("LaunchIE ---- failed to get value of the IExplore.exe string ---- ");
         return;
     }

@@ -5,13 +5,9 @@
 #include <string>
 
 // The end of an interactive install may close and restart the browsers the runtime package asked
-// to restart (string values "IERESTART" and "FIREFOXRESTART" under HKLM "SOFTWARE\QuorSoft"),
+// to restart (string values regnames::kIeRestart and kFirefoxRestart under HKLM kProductKey),
 // and opens the verification page in a browser. Every failure is logged and swallowed.
 namespace browsers {
-
-extern const char* const kRestartRequestKey;  // "SOFTWARE\QuorSoft"
-extern const char* const kIeRestart;          // "IERESTART"
-extern const char* const kFirefoxRestart;     // "FIREFOXRESTART"
 
 // Reads the REG_SZ value `name` of HKLM `keyPath` (64-bit view in a 64-bit process, else or
 // when that fails the 32-bit view) into `value`, at most `maxBytes` bytes; false (logged) when

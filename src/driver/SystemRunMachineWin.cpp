@@ -24,6 +24,7 @@
 #include "msi/InstallCommandLine.h"
 #include "msi/InstallState.h"
 #include "online/OptionsFromXml.h"
+#include "registry/RegistryNames.h"
 #include "reinstall/ReinstallCheck.h"
 #include "removal/QuorScrubSequence.h"
 #include "resources/resource.h"
@@ -239,7 +240,7 @@ int SystemRunMachine::executePackage() { return ExecCommand(action_); }
 
 bool SystemRunMachine::packageAsksForReinstall() {
     std::string status;
-    return GetProductValue("InstallStatus", status) && status == "reinstall";
+    return GetProductValue(regnames::kInstallStatus, status) && status == "reinstall";
 }
 
 void SystemRunMachine::showErrorPage(int exitCode) {

@@ -17,6 +17,7 @@
 #include "metrics/QrtMetrics.h"
 #include "metrics/ReportDocument.h"
 #include "net/HttpConnection.h"
+#include "registry/RegistryNames.h"
 #include "system/SysInfo.h"
 #include "version/ThisBuild.h"
 
@@ -108,7 +109,7 @@ int notify(const InstallConfigData& config, const InstallOutcome& outcome) {
     writeReportHead(document, report);
 
     std::string status;
-    if (!GetProductValue("InstallStatus", status)) status.clear();
+    if (!GetProductValue(regnames::kInstallStatus, status)) status.clear();
     SetInstallStatus(nullptr);
     if (status == "reinstall") {
         logAs(kLogInfo, "SendHeadRequest", "No pings: reinstall");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Values that the installer and the runtime's package exchange under HKLM "SOFTWARE\QuorSoft"
+// Values that the installer and the runtime's package exchange under HKLM regnames::kProductKey
 // (in the view of the installer's bitness). None of these throws; failures are logged.
 
 // The package's error status values "MSIStatusError" and "MSIStatusExtendedError".
@@ -13,10 +13,10 @@ LSTATUS ClearMSIStatus();
 // Reads both: 0, or the first system error met.
 LSTATUS GetMSIStatus(DWORD* error, DWORD* extendedError);
 
-// A string value of "SOFTWARE\QuorSoft" ("InstallStatus", "InstallerXmlURL"): true when it was
+// A string value of the product key (regnames::kInstallStatus, kInstallerXmlUrl): true when it was
 // read and is not empty.
 bool GetProductValue(const std::string& name, std::string& value);
-// Writes "InstallStatus"; with null, deletes it and then the key "SOFTWARE\QuorSoft" itself when
+// Writes "InstallStatus"; with null, deletes it and then the product key itself when
 // nothing is left in it. True when the key could be opened.
 bool SetInstallStatus(const char* status);
 
@@ -25,11 +25,11 @@ bool SetInstallStatus(const char* status);
 // it. Failures are ignored.
 void SetInstallStatusDeclined();
 
-// A value of "SOFTWARE\QuorSoft\Quor Update\Policy": true when it was read.
+// A value of regnames::kPolicyKey: true when it was read.
 bool GetPolicyValue(const std::string& name, std::string& value);
 // Writes a policy value (creating the key); with null, deletes it. True on success.
 bool SetPolicyValue(const char* value, const std::string& name);
 
-// The key "SOFTWARE\QuorSoft\SilentInstall" that marks a silent install while it runs.
+// The key regnames::kSilentInstallMarker below the product key that marks a silent install while it runs.
 bool SetSilentInstallMarker();
 bool RemoveSilentInstallMarker();

@@ -2,17 +2,18 @@
 
 #include <string>
 
-#include "RegistryValues.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "version/ThisBuild.h"
-#include "system/WinAutoHandle.h"
 #include "version/Version.h"
 
 namespace {
 
-const char* const kMetricsKey = "Software\\QrtMetrics";
-const REGSAM kView = KEY_WOW64_32KEY;
+using regnames::kMetricsKey;
+// The metrics key's view.
+const RegKey& metricsRoot() { return RegKey::hklm32(); }
 const DWORD kVersionBytes = 128;
 
 int lastError() { return static_cast<int>(GetLastError()); }
@@ -22,18 +23,18 @@ void logFailure(const char* operation, const char* name, LSTATUS status) {
                            static_cast<int>(status), lastError()));
 }
 
-void writeDwordOrLog(HKEY key, const char* name, DWORD value) {
-    const LSTATUS status = regvalues::writeDword(key, name, value);
+void writeDwordOrLog(const RegKey& key, const char* name, DWORD value) {
+    const LSTATUS status = key.tryWriteDword(name, value);
     if (status != ERROR_SUCCESS) logFailure("RegSetValueEx", name, status);
 }
 
-void writeStringOrLog(HKEY key, const char* name, const std::string& value) {
-    const LSTATUS status = regvalues::writeString(key, name, value);
+void writeStringOrLog(const RegKey& key, const char* name, const std::string& value) {
+    const LSTATUS status = key.tryWriteString(name, value);
     if (status != ERROR_SUCCESS) logFailure("RegSetValueEx", name, status);
 }
 
-void deleteOrLog(HKEY key, const char* name) {
-    const LSTATUS status = regvalues::deleteValue(key, name);
+void deleteOrLog(const RegKey& key, const char* name) {
+    const LSTATUS status = key.tryDeleteValue(name);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) logFailure("RegDeleteValue", name, status);
 }
 
@@ -57,9 +58,9 @@ bool isNewerThan(const std::string& text) {
     }
 }
 
-std::string countMachine(HKEY key, int exitCode) {
+std::string countMachine(const RegKey& key, int exitCode) {
     DWORD counted = 0;
-    const LSTATUS status = regvalues::readDword(key, "MachineCount", counted);
+    const LSTATUS status = key.tryReadDword("MachineCount", counted);
     if (status == ERROR_FILE_NOT_FOUND) {
         if (exitCode != 0) {
             logit(tstrings::format("GetUpdatedQrtMetrics() - MachineCount registry value does not exist and will not "
@@ -67,7 +68,7 @@ std::string countMachine(HKEY key, int exitCode) {
                                    exitCode));
             return "ZZ";
         }
-        const LSTATUS written = regvalues::writeDword(key, "MachineCount", 1);
+        const LSTATUS written = key.tryWriteDword("MachineCount", 1);
         if (written != ERROR_SUCCESS) {
             logFailure("RegSetValueEx", "MachineCount", written);
             return "XX";
@@ -83,30 +84,29 @@ std::string countMachine(HKEY key, int exitCode) {
     return exitCode != 0 ? "YY" : "true";
 }
 
-int countAttempts(HKEY key) {
+int countAttempts(const RegKey& key) {
     DWORD stored = 0;
-    if (regvalues::readDword(key, "InstallAttempts", stored) != ERROR_SUCCESS) return 1;
+    if (key.tryReadDword("InstallAttempts", stored) != ERROR_SUCCESS) return 1;
     std::string version;
-    if (regvalues::readString(key, "NewQrtVersion", version, kVersionBytes) == ERROR_SUCCESS && isThisBuild(version))
+    if (key.tryReadString("NewQrtVersion", version, kVersionBytes) == ERROR_SUCCESS && isThisBuild(version))
         return static_cast<int>(stored) + 1;
     return 1;
 }
 
 }  // namespace
 
-LSTATUS GetQrtMetrics(HKEY key, const std::string& name, void* buffer, DWORD* size) {
-    AutoRegistryKey opened;
+LSTATUS GetQrtMetrics(const RegKey* key, const std::string& name, void* buffer, DWORD* size) {
+    RegKey opened;
     if (!key) {
-        const LSTATUS status = regvalues::openKey(HKEY_LOCAL_MACHINE, kMetricsKey, KEY_READ | kView, *opened.receive());
+        const LSTATUS status = RegKey::tryOpen(metricsRoot(), kMetricsKey, KEY_READ, opened);
         if (status != ERROR_SUCCESS) {
             logit(tstrings::format("GetQrtMetrics() - RegOpenKeyEx(%s): Error:%d, ErrorCode:%d\n", name.c_str(),
                                    static_cast<int>(status), lastError()));
             return status;
         }
-        key = opened.get();
+        key = &opened;
     }
-    const LSTATUS status =
-        RegQueryValueExW(key, tstrings::toUtf16(name).c_str(), nullptr, nullptr, static_cast<BYTE*>(buffer), size);
+    const LSTATUS status = key->tryQuery(name, buffer, size);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
         logit(tstrings::format("GetQrtMetrics() - RegQueryValueEx(%s): Error:%d, ErrorCode:%d\n", name.c_str(),
                                static_cast<int>(status), lastError()));
@@ -114,46 +114,45 @@ LSTATUS GetQrtMetrics(HKEY key, const std::string& name, void* buffer, DWORD* si
 }
 
 std::string GetDeployStatus(const std::string& fallback) {
-    AutoRegistryKey key;
-    if (regvalues::openKey(HKEY_LOCAL_MACHINE, kMetricsKey, KEY_READ | kView, *key.receive()) != ERROR_SUCCESS)
-        return fallback;
+    RegKey key;
+    if (RegKey::tryOpen(metricsRoot(), kMetricsKey, KEY_READ, key) != ERROR_SUCCESS) return fallback;
     std::string status;
-    return regvalues::readString(key.get(), "RegDeployStatus", status) == ERROR_SUCCESS ? status : fallback;
+    return key.tryReadString(regnames::kDeployStatus, status) == ERROR_SUCCESS ? status : fallback;
 }
 
 UpdatedQrtMetrics GetUpdatedQrtMetrics(int exitCode) {
     UpdatedQrtMetrics metrics;
-    AutoRegistryKey key;
-    metrics.result = regvalues::createKey(HKEY_LOCAL_MACHINE, kMetricsKey,
-                                          KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | kView, *key.receive());
+    RegKey key;
+    metrics.result =
+        RegKey::tryCreate(metricsRoot(), kMetricsKey, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, key);
     if (metrics.result != ERROR_SUCCESS) {
         logFailure("RegCreateKeyEx", kMetricsKey, metrics.result);
         return metrics;
     }
-    metrics.machineCounted = countMachine(key.get(), exitCode);
-    const int attempts = countAttempts(key.get());
+    metrics.machineCounted = countMachine(key, exitCode);
+    const int attempts = countAttempts(key);
     DWORD storedCount = 0;
-    long long count = regvalues::readDword(key.get(), "UpdateCount", storedCount) == ERROR_SUCCESS
+    long long count = key.tryReadDword("UpdateCount", storedCount) == ERROR_SUCCESS
                           ? static_cast<long long>(storedCount)
                           : -1;
 
     if (exitCode == -128) {
         // An install that was never really tried is not counted as an attempt.
-        deleteOrLog(key.get(), "InstallAttempts");
-        deleteOrLog(key.get(), "NewQrtVersion");
+        deleteOrLog(key, "InstallAttempts");
+        deleteOrLog(key, "NewQrtVersion");
     } else if (exitCode != 0) {
-        writeDwordOrLog(key.get(), "InstallAttempts", static_cast<DWORD>(attempts));
-        writeStringOrLog(key.get(), "NewQrtVersion", ThisBuild::kFullVersion);
+        writeDwordOrLog(key, "InstallAttempts", static_cast<DWORD>(attempts));
+        writeStringOrLog(key, "NewQrtVersion", ThisBuild::kFullVersion);
     } else {
         std::string counted;
-        if (regvalues::readString(key.get(), "QrtVersion", counted, kVersionBytes) != ERROR_SUCCESS ||
+        if (key.tryReadString("QrtVersion", counted, kVersionBytes) != ERROR_SUCCESS ||
             isNewerThan(counted)) {
             ++count;
-            writeStringOrLog(key.get(), "QrtVersion", ThisBuild::kFullVersion);
-            writeDwordOrLog(key.get(), "UpdateCount", static_cast<DWORD>(count));
+            writeStringOrLog(key, "QrtVersion", ThisBuild::kFullVersion);
+            writeDwordOrLog(key, "UpdateCount", static_cast<DWORD>(count));
         }
-        deleteOrLog(key.get(), "InstallAttempts");
-        deleteOrLog(key.get(), "NewQrtVersion");
+        deleteOrLog(key, "InstallAttempts");
+        deleteOrLog(key, "NewQrtVersion");
     }
     if (count == -1) count = 0;
     metrics.updateCount = std::to_string(count);
@@ -165,7 +164,7 @@ UpdatedQrtMetrics GetUpdatedQrtMetrics(int exitCode) {
 }
 
 LSTATUS RemoveQrtMetrics() {
-    const LSTATUS status = RegDeleteKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(kMetricsKey).c_str(), kView, 0);
+    const LSTATUS status = RegKey::tryDeleteKey(metricsRoot(), kMetricsKey);
     if (status == ERROR_SUCCESS)
         logit("RemoveQrtMetrics() - QrtMetrics key successfully removed\n");
     else
@@ -175,14 +174,12 @@ LSTATUS RemoveQrtMetrics() {
 }
 
 int GetOfferedSponsorCount() {
-    AutoRegistryKey key;
-    if (regvalues::createKey(HKEY_LOCAL_MACHINE, kMetricsKey, KEY_READ | KEY_SET_VALUE | kView, *key.receive()) !=
-        ERROR_SUCCESS)
-        return 0;
+    RegKey key;
+    if (RegKey::tryCreate(metricsRoot(), kMetricsKey, KEY_READ | KEY_SET_VALUE, key) != ERROR_SUCCESS) return 0;
     DWORD value = 0;
-    const LSTATUS status = regvalues::readDword(key.get(), "OfferedSPCnt", value);
+    const LSTATUS status = key.tryReadDword("OfferedSPCnt", value);
     if (status == ERROR_FILE_NOT_FOUND) return -1;
     if (status != ERROR_SUCCESS) return -2;
-    regvalues::deleteValue(key.get(), "OfferedSPCnt");
+    key.tryDeleteValue("OfferedSPCnt");
     return static_cast<int>(value);
 }

@@ -4,13 +4,15 @@
 
 #include <string>
 
-// The install counters under HKLM "Software\QrtMetrics". Every routine opens the key in the
+#include "registry/RegKey.h"
+
+// The install counters under HKLM regnames::kMetricsKey. Every routine opens the key in the
 // 32-bit view, so that the counters, the values the package leaves there and their removal
 // meet in one place whatever the installer's own bitness.
 
 // Reads one value of the metrics key into `buffer` (`size` in and out); with a null `key` the
 // metrics key is opened read-only for the read. Returns the system result.
-LSTATUS GetQrtMetrics(HKEY key, const std::string& name, void* buffer, DWORD* size);
+LSTATUS GetQrtMetrics(const RegKey* key, const std::string& name, void* buffer, DWORD* size);
 // The string value "RegDeployStatus", or `fallback` when the key or the value is missing.
 std::string GetDeployStatus(const std::string& fallback);
 

@@ -8,7 +8,8 @@
 #include "base/VekError.h"
 #include "msi/InstallCommandLine.h"
 #include "msi/MsiError.h"
-#include "system/WinAutoHandle.h"
+#include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 
 namespace msi {
 namespace {
@@ -66,10 +67,9 @@ namespace {
 
 // A missing value or key is no error.
 void RemovePostStatusUrl() {
-    AutoRegistryKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\QuorSoft\\Quor Update\\Policy", 0, KEY_SET_VALUE,
-                      key.receive()) == ERROR_SUCCESS)
-        RegDeleteValueW(key.get(), L"PostStatusUrl");
+    RegKey key;
+    if (RegKey::tryOpen(RegKey::hklm(), regnames::kPolicyKey, KEY_SET_VALUE, key) == ERROR_SUCCESS)
+        key.tryDeleteValue(regnames::kPostStatusUrl);
 }
 
 }  // namespace

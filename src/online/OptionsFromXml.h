@@ -7,7 +7,7 @@
 #include "metrics/MetricsRunValues.h"
 
 // The online options step of a run: reads the options document once (the "InstallerXmlURL"
-// value of HKLM "Software\QuorSoft", else the update server's document of this build), keeps
+// value of HKLM regnames::kProductKey, else the update server's document of this build), keeps
 // its collector address for the metrics report, finds the country, and fetches and checks the
 // welcome banner into `bannerFolder` (see VerifiedBanner). `language` is the run's chosen
 // language: it picks the options for that language, the banner and the banner's expected digest.

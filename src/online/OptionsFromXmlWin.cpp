@@ -8,6 +8,7 @@
 #include "metrics/MetricsRunValues.h"
 #include "metrics/ProductValues.h"
 #include "net/HttpConnection.h"
+#include "registry/RegistryNames.h"
 #include "online/Country.h"
 #include "online/OnlineOptions.h"
 #include "online/VerifiedBanner.h"
@@ -76,7 +77,7 @@ void fetchAndCheckBanner(const std::string& bannerBase, const std::string& langu
 
 std::string OptionsDocumentAddress() {
     std::string address;
-    if (GetProductValue("InstallerXmlURL", address) && !address.empty()) return address;
+    if (GetProductValue(regnames::kInstallerXmlUrl, address) && !address.empty()) return address;
     return std::string("https://") + QRT_UPDATE_HOST + "/update/1.8.0/" + ThisBuild::kFullVersion + ".xml";
 }
 

@@ -1,10 +1,8 @@
 #include "RegKey.h"
 
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
-#include "base/Logger.h"
-#include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
 #include "base/VekError.h"
 
@@ -23,25 +21,20 @@ const REGSAM kWriteAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | STAN
 
 }  // namespace
 
-const RegKey& RegKey::hklm() { static const RegKey key(HKEY_LOCAL_MACHINE, false, 0); return key; }
-const RegKey& RegKey::hklm32() { static const RegKey key(HKEY_LOCAL_MACHINE, false, KEY_WOW64_32KEY); return key; }
-const RegKey& RegKey::hklm64() { static const RegKey key(HKEY_LOCAL_MACHINE, false, KEY_WOW64_64KEY); return key; }
-const RegKey& RegKey::hkcu() { static const RegKey key(HKEY_CURRENT_USER, false, 0); return key; }
-const RegKey& RegKey::hkcu32() { static const RegKey key(HKEY_CURRENT_USER, false, KEY_WOW64_32KEY); return key; }
-const RegKey& RegKey::hkcu64() { static const RegKey key(HKEY_CURRENT_USER, false, KEY_WOW64_64KEY); return key; }
+const RegKey& RegKey::hklm() { static const RegKey key(HKEY_LOCAL_MACHINE, 0); return key; }
+const RegKey& RegKey::hklm32() { static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY); return key; }
+const RegKey& RegKey::hklm64() { static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY); return key; }
+const RegKey& RegKey::hkcu() { static const RegKey key(HKEY_CURRENT_USER, 0); return key; }
+const RegKey& RegKey::hkcu32() { static const RegKey key(HKEY_CURRENT_USER, KEY_WOW64_32KEY); return key; }
+const RegKey& RegKey::hkcu64() { static const RegKey key(HKEY_CURRENT_USER, KEY_WOW64_64KEY); return key; }
+const RegKey& RegKey::hkcr() { static const RegKey key(HKEY_CLASSES_ROOT, 0); return key; }
 
 RegKey RegKey::open(const RegKey& parent, const std::string& path, Mode mode) {
-    const std::wstring widePath = tstrings::toUtf16(path);
-    HKEY handle = nullptr;
-    LSTATUS status;
-    if (mode == kWrite) {
-        status = RegCreateKeyExW(parent.handle_, widePath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 kWriteAccess | parent.view_, nullptr, &handle, nullptr);
-    } else {
-        status = RegOpenKeyExW(parent.handle_, widePath.c_str(), 0, KEY_READ | parent.view_, &handle);
-    }
+    RegKey key;
+    const LSTATUS status = mode == kWrite ? tryCreate(parent, path, kWriteAccess, key)
+                                          : tryOpen(parent, path, KEY_READ, key);
     if (status != ERROR_SUCCESS) fail(path, "open key", status, QRT_HERE);
-    return RegKey(handle, true, parent.view_);
+    return key;
 }
 
 bool RegKey::exists(const RegKey& parent, const std::string& path) {
@@ -53,19 +46,15 @@ bool RegKey::exists(const RegKey& parent, const std::string& path) {
     }
 }
 
-RegKey::RegKey(RegKey&& other) noexcept : handle_(other.handle_), owned_(other.owned_), view_(other.view_) {
-    other.handle_ = nullptr;
-    other.owned_ = false;
-}
+RegKey::RegKey(RegKey&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), owned_(std::move(other.owned_)), view_(other.view_) {}
 
 RegKey& RegKey::operator=(RegKey&& other) noexcept {
     if (this != &other) {
         close();
-        handle_ = other.handle_;
-        owned_ = other.owned_;
+        handle_ = std::exchange(other.handle_, nullptr);
+        owned_ = std::move(other.owned_);
         view_ = other.view_;
-        other.handle_ = nullptr;
-        other.owned_ = false;
     }
     return *this;
 }
@@ -74,14 +63,14 @@ RegKey::~RegKey() { close(); }
 
 void RegKey::close() noexcept {
     if (!owned_) return;
-    owned_ = false;
-    const LSTATUS status = RegCloseKey(handle_);
-    if (status != ERROR_SUCCESS) {
-        char handle[32];
-        std::snprintf(handle, sizeof(handle), "%p", static_cast<void*>(handle_));
-        QRT_LOG_ERROR("RegCloseKey(" << handle << ")" << " failed with " << systemErrorText(status));
-    }
+    owned_.reset();
     handle_ = nullptr;
+}
+
+LSTATUS RegKey::tryClose() noexcept {
+    if (!owned_) return ERROR_SUCCESS;
+    handle_ = nullptr;
+    return RegCloseKey(owned_.release());
 }
 
 LSTATUS RegKey::readValue(const std::string& name, Value& value) const {
@@ -178,4 +167,89 @@ std::vector<std::string> RegKey::enumSubkeys() const {
         if (status != ERROR_SUCCESS) fail(std::to_string(index), "enum subkeys", status, QRT_HERE);
         names.push_back(tstrings::toUtf8(std::wstring(name, length)));
     }
+}
+
+LSTATUS RegKey::tryOpen(const RegKey& parent, const std::string& path, REGSAM access, RegKey& key) {
+    AutoRegistryKey opened;
+    const LSTATUS status =
+        RegOpenKeyExW(parent.handle_, tstrings::toUtf16(path).c_str(), 0, access | parent.view_, opened.receive());
+    if (status == ERROR_SUCCESS) key = RegKey(std::move(opened), parent.view_);
+    return status;
+}
+
+LSTATUS RegKey::tryCreate(const RegKey& parent, const std::string& path, REGSAM access, RegKey& key) {
+    AutoRegistryKey created;
+    const LSTATUS status = RegCreateKeyExW(parent.handle_, tstrings::toUtf16(path).c_str(), 0, nullptr,
+                                           REG_OPTION_NON_VOLATILE, access | parent.view_, nullptr,
+                                           created.receive(), nullptr);
+    if (status == ERROR_SUCCESS) key = RegKey(std::move(created), parent.view_);
+    return status;
+}
+
+LSTATUS RegKey::tryOpenCurrentUser(REGSAM access, RegKey& key) {
+    AutoRegistryKey opened;
+    const LSTATUS status = RegOpenCurrentUser(access, opened.receive());
+    if (status == ERROR_SUCCESS) key = RegKey(std::move(opened), 0);
+    return status;
+}
+
+LSTATUS RegKey::tryDeleteKey(const RegKey& parent, const std::string& path) {
+    const std::wstring widePath = tstrings::toUtf16(path);
+    // Without a view the plain call: it deletes in the process's own view.
+    if (parent.view_ == 0) return RegDeleteKeyW(parent.handle_, widePath.c_str());
+    return RegDeleteKeyExW(parent.handle_, widePath.c_str(), parent.view_, 0);
+}
+
+LSTATUS RegKey::tryQuery(const std::string& name, void* buffer, DWORD* size, DWORD* type) const {
+    return RegQueryValueExW(handle_, tstrings::toUtf16(name).c_str(), nullptr, type, static_cast<BYTE*>(buffer), size);
+}
+
+LSTATUS RegKey::tryReadDword(const std::string& name, DWORD& value) const {
+    DWORD type = 0, size = sizeof(value);
+    DWORD read = 0;
+    const LSTATUS status = tryQuery(name, &read, &size, &type);
+    if (status != ERROR_SUCCESS) return status;
+    if (type != REG_DWORD || size != sizeof(read)) return ERROR_INVALID_DATA;
+    value = read;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegKey::tryReadString(const std::string& name, std::string& value, DWORD maxBytes) const {
+    // One spare zero character past the bytes the system may fill.
+    std::vector<wchar_t> buffer(maxBytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD type = 0, size = maxBytes;
+    const LSTATUS status = tryQuery(name, buffer.data(), &size, &type);
+    if (status != ERROR_SUCCESS) return status;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_INVALID_DATA;
+    std::wstring text(buffer.data(), size / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    value = tstrings::toUtf8(text.c_str());
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegKey::tryWriteDword(const std::string& name, DWORD value) const {
+    return RegSetValueExW(handle_, tstrings::toUtf16(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof(value));
+}
+
+LSTATUS RegKey::tryWriteString(const std::string& name, const std::string& value, Terminator terminator) const {
+    std::wstring text = tstrings::toUtf16(value);
+    size_t characters = text.size() + 1;
+    if (terminator == kWithoutTerminator) {
+        --characters;
+        // The system adds the terminator to text data followed by a zero character; any other
+        // character after the data keeps it as given.
+        text.push_back(L' ');
+    }
+    return RegSetValueExW(handle_, tstrings::toUtf16(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(characters * sizeof(wchar_t)));
+}
+
+LSTATUS RegKey::tryDeleteValue(const std::string& name) const {
+    return RegDeleteValueW(handle_, tstrings::toUtf16(name).c_str());
+}
+
+LSTATUS RegKey::tryCountEntries(DWORD& subkeys, DWORD& values) const {
+    return RegQueryInfoKeyW(handle_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr);
 }

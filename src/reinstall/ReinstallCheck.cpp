@@ -10,24 +10,23 @@
 #include "base/Tstrings.h"
 #include "version/ThisBuild.h"
 #include "locale/StringResource.h"
+#include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "resources/resource.h"
 #include "runtimes/QuorEnvironment.h"
 #include "scrub/QCleaner.h"
 #include "system/Executor.h"
-#include "system/WinAutoHandle.h"
 
 namespace {
 
-const char* const kRuntimeKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment";
 const char* const kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const DWORD kValueBytes = 2048;
 
-// The registry view where the installer of `arch` registers its runtimes.
-REGSAM viewOf(int arch) { return arch == 32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
+// HKLM in the registry view where the installer of `arch` registers its runtimes.
+const RegKey& machineRootOf(int arch) { return arch == 32 ? RegKey::hklm32() : RegKey::hklm64(); }
 
-LSTATUS openMachineKey(const std::string& path, int arch, AutoRegistryKey& key) {
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, tstrings::toUtf16(path).c_str(), 0, KEY_READ | viewOf(arch),
-                         key.receive());
+LSTATUS openMachineKey(const std::string& path, int arch, RegKey& key) {
+    return RegKey::tryOpen(machineRootOf(arch), path, KEY_READ, key);
 }
 
 bool tell(Prompts& prompts, unsigned textId, unsigned captionId) {
@@ -39,10 +38,10 @@ bool tell(Prompts& prompts, unsigned textId, unsigned captionId) {
 }  // namespace
 
 bool IsSameQRTVersionInstalled(int arch, std::string& version) {
-    AutoRegistryKey key;
-    const LSTATUS status = openMachineKey(std::string(kRuntimeKey) + "\\" + ThisBuild::kVersion, arch, key);
+    RegKey key;
+    const LSTATUS status = openMachineKey(std::string(regnames::kRuntimeKey) + "\\" + ThisBuild::kVersion, arch, key);
     if (status != ERROR_SUCCESS) {
-        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", kRuntimeKey, static_cast<int>(status)));
+        QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", regnames::kRuntimeKey, static_cast<int>(status)));
         QRT_LOG_INFO("No same version QRT exists");
         return false;
     }
@@ -52,8 +51,8 @@ bool IsSameQRTVersionInstalled(int arch, std::string& version) {
 }
 
 bool IsSameOrOlderBuildInstalled(int arch, const std::string& version) {
-    const std::string path = std::string(kRuntimeKey) + "\\" + version;
-    AutoRegistryKey key;
+    const std::string path = std::string(regnames::kRuntimeKey) + "\\" + version;
+    RegKey key;
     LSTATUS status = openMachineKey(path, arch, key);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR(tstrings::format("Error Opening registry key %s: %d", path.c_str(), static_cast<int>(status)));
@@ -61,7 +60,7 @@ bool IsSameOrOlderBuildInstalled(int arch, const std::string& version) {
     }
     wchar_t value[kValueBytes / sizeof(wchar_t) + 1] = {};
     DWORD type = 0, size = kValueBytes;
-    status = RegQueryValueExW(key.get(), L"BuildNumber", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    status = key.tryQuery("BuildNumber", value, &size, &type);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
         QRT_LOG_ERROR(tstrings::format("QuorKey.QueryValue(BuildNumber, Value); failed: %d",
                                        static_cast<int>(status != ERROR_SUCCESS ? status : ERROR_INVALID_DATA)));
@@ -90,13 +89,13 @@ bool IsVersionStatic(const std::string& version, int arch) {
 
 int CheckGUIDAndUninstall(const std::string& version, int arch, bool silent) {
     const std::string code = qscrub::QCleaner::getProductGUID(version, arch, false);
-    AutoRegistryKey key;
+    RegKey key;
     const LSTATUS status = openMachineKey(kUninstallKey + code, arch, key);
     if (status != ERROR_SUCCESS) {
         QRT_LOG_ERROR("GUID not found" << code << ":" << status);
         return 0;
     }
-    key.reset();
+    key.close();
     std::string msiexec;
     if (!GetMsiexecPath(msiexec)) {
         QRT_LOG_ERROR("Uninstall existing QRT failed" << code << ": msiexec not found");

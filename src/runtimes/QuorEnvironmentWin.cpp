@@ -5,11 +5,11 @@
 #include "base/Tstrings.h"
 #include "base/VekError.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "system/SysInfo.h"
 
 namespace {
 
-const char* const kSoftwareKey = "SOFTWARE\\QuorSoft";
 enum Kind { kRuntime = 0, kDevelopmentKit = 1 };
 
 const RegKey& viewRoot(int arch) {
@@ -38,7 +38,7 @@ void detectQuor(const std::string& softwareKey, int arch, int kind, std::vector<
         QRT_THROW(std::runtime_error("unexpected type: " + std::to_string(kind)));
     const RegKey& root = viewRoot(arch);
     const std::string path =
-        softwareKey + "\\" + (kind == kRuntime ? "Quor Runtime Environment" : "Quor Development Kit");
+        softwareKey + "\\" + (kind == kRuntime ? regnames::kRuntimeFamily : regnames::kDevelopmentKitFamily);
     if (!RegKey::exists(root, path)) return;
     const RegKey productKey = RegKey::open(root, path);
     for (const std::string& name : productKey.enumSubkeys()) {
@@ -55,7 +55,7 @@ void detectQuor(const std::string& softwareKey, int arch, int kind, std::vector<
 
 }  // namespace
 
-QuorEnvironment::Source QuorEnvironment::Source::machine() { return Source{kSoftwareKey, IsNativeAmd64()}; }
+QuorEnvironment::Source QuorEnvironment::Source::machine() { return Source{regnames::kProductKey, IsNativeAmd64()}; }
 
 std::vector<InstalledQuor> QuorEnvironment::installedQrt(int arch) {
     if (arch == 32) return list(kRuntimes | kView32);

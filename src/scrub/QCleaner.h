@@ -13,7 +13,7 @@ public:
     static std::string getProductGUID(const std::string& version, int arch, bool familyForm);
 
 #ifdef _WIN32
-    // Whether "Software\QuorSoft\Quor Runtime Environment\<version>" exists in that HKLM view.
+    // Whether regnames::kRuntimeKey\<version> exists in that HKLM view.
     static bool isRegistered(const std::string& version, bool view64);
 #endif
 };

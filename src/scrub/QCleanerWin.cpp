@@ -1,11 +1,12 @@
 #include "QCleaner.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 
 namespace qscrub {
 
 bool QCleaner::isRegistered(const std::string& version, bool view64) {
     return RegKey::exists(view64 ? RegKey::hklm64() : RegKey::hklm32(),
-                          "Software\\QuorSoft\\Quor Runtime Environment\\" + version);
+                          std::string(regnames::kRuntimeKey) + "\\" + version);
 }
 
 }  // namespace qscrub

@@ -36,8 +36,7 @@ void recordCannotExecute() {
 // installer's default view never reaches, and a 64-bit runtime's key outside it, which the
 // 32-bit installer's default view never reaches.
 void removeUninstallRegistration(const std::string& productCode, bool is64) {
-    const std::wstring path = tstrings::toUtf16(kUninstallKey + productCode);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), is64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY, 0);
+    RegKey::tryDeleteKey(is64 ? RegKey::hklm64() : RegKey::hklm32(), kUninstallKey + productCode);
 }
 
 }  // namespace

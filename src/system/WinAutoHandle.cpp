@@ -34,10 +34,3 @@ void closeInternetHandle(void* handle) noexcept {
                                              << systemErrorText(error));
     }
 }
-
-void closeRegistryKey(HKEY handle) noexcept {
-    if (handle == nullptr) return;
-    const LSTATUS status = RegCloseKey(handle);
-    if (status != ERROR_SUCCESS)
-        QRT_LOG_ERROR("RegCloseKey(" << handleText(handle) << ")" << " failed with " << systemErrorText(status));
-}

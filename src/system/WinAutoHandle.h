@@ -8,7 +8,6 @@
 // for file-like handles also INVALID_HANDLE_VALUE.
 void closeKernelHandle(HANDLE handle) noexcept;
 void closeInternetHandle(void* handle) noexcept;
-void closeRegistryKey(HKEY handle) noexcept;
 
 // Owns one handle and closes it through Traits::close when destroyed or reset. Movable, not
 // copyable. Traits::invalid() is the value that means "no handle".
@@ -78,16 +77,6 @@ struct InternetHandleTraits {
 
 // WinINet handles (HINTERNET).
 using AutoInternetHandle = AutoHandle<InternetHandleTraits>;
-
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static Handle invalid() noexcept { return nullptr; }
-    static bool isValid(Handle h) noexcept { return h != nullptr; }
-    static void close(Handle h) noexcept { closeRegistryKey(h); }
-};
-
-// Raw registry keys, for code that cannot go through RegKey.
-using AutoRegistryKey = AutoHandle<RegistryKeyTraits>;
 
 struct ModuleTraits {
     using Handle = HMODULE;

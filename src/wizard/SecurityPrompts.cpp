@@ -10,6 +10,7 @@
 #include "browsers/Browsers.h"
 #include "net/NetUtils.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "version/ThisBuild.h"
 #include "wizard/CQuorPluginDialog.h"
 #include "wizard/CRestoreSecurityDialog.h"
@@ -17,8 +18,6 @@
 #include "wizard/DeployLibLoader.h"
 
 namespace {
-
-const char* const kRuntimeKey = "SOFTWARE\\QuorSoft\\Quor Runtime Environment";
 
 struct DeployAnswers {
     bool pluginDisabled = false;
@@ -40,7 +39,7 @@ DeployAnswers askDeployLibrary(const std::string& qrtHome) {
 
 bool hasRestartRequest(const char* name) {
     std::string ignored;
-    return browsers::GetRegValueOfStringType(name, ignored, browsers::kRestartRequestKey);
+    return browsers::GetRegValueOfStringType(name, ignored, regnames::kProductKey);
 }
 
 void openVerificationPage(const std::string& method) {
@@ -89,8 +88,8 @@ void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::stri
 
 void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText) {
     CompletePageFacts facts;
-    facts.firefoxRestartRequested = hasRestartRequest(browsers::kFirefoxRestart);
-    facts.ieRestartRequested = hasRestartRequest(browsers::kIeRestart);
+    facts.firefoxRestartRequested = hasRestartRequest(regnames::kFirefoxRestart);
+    facts.ieRestartRequested = hasRestartRequest(regnames::kIeRestart);
     facts.arch = ThisBuild::arch();
     facts.connected = NetUtils::isConnected();
     InitSetupCompleteData(data, showBack, showVerifyPage, showSecurityText, facts);
@@ -102,8 +101,8 @@ void ProcessSetupCompleteData(const SetupCompleteData& data, const std::string& 
         QRT_LOG_INFO("The installer will restart browser");
         browsers::BrowserRestart(ThisBuild::arch());
     } else {
-        if (data.ieRestart) browsers::ClearRestartRequest(browsers::kIeRestart);
-        if (data.firefoxRestart) browsers::ClearRestartRequest(browsers::kFirefoxRestart);
+        if (data.ieRestart) browsers::ClearRestartRequest(regnames::kIeRestart);
+        if (data.firefoxRestart) browsers::ClearRestartRequest(regnames::kFirefoxRestart);
     }
     if (data.showVerifyText) openVerificationPage(method);
 }
@@ -138,7 +137,7 @@ std::string GetDefaultQRTInstallLocation() {
 bool FindQuorHome(std::string& home) {
     std::unique_ptr<RegKey> runtimes;
     try {
-        runtimes.reset(new RegKey(RegKey::open(RegKey::hklm(), kRuntimeKey)));
+        runtimes.reset(new RegKey(RegKey::open(RegKey::hklm(), regnames::kRuntimeKey)));
     } catch (const std::exception&) {
         QRT_LOG_INFO("ERROR: FindQuorHome Open(QRTMAINKEY) failed.");
         return false;

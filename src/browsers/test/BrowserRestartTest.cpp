@@ -12,6 +12,7 @@
 #include "base/Tstrings.h"
 #include "browsers/BrowserRestart.h"
 #include "registry/RegKey.h"
+#include "registry/RegistryNames.h"
 #include "system/WinAutoHandle.h"
 #include "system/test/LogTail.h"
 #include "system/test/Standins.h"
@@ -103,13 +104,13 @@ protected:
     }
 
     static void requestRestarts() {
-        const RegKey key = RegKey::open(RegKey::hklm(), browsers::kRestartRequestKey, RegKey::kWrite);
-        key.setString(browsers::kIeRestart, "1");
-        key.setString(browsers::kFirefoxRestart, "1");
+        const RegKey key = RegKey::open(RegKey::hklm(), regnames::kProductKey, RegKey::kWrite);
+        key.setString(regnames::kIeRestart, "1");
+        key.setString(regnames::kFirefoxRestart, "1");
     }
     static bool requested(const char* name) {
         std::string ignored;
-        return browsers::GetRegValueOfStringType(name, ignored, browsers::kRestartRequestKey);
+        return browsers::GetRegValueOfStringType(name, ignored, regnames::kProductKey);
     }
 
     StandinCopy ie_;
@@ -123,8 +124,8 @@ TEST_F(BrowserRestartTest, ThirtyTwoBitClosesAndRestarts) {
     RunningBrowser ie(ie_, "close");
     RunningBrowser firefox(firefox_, "stubborn");
     EXPECT_TRUE(browsers::BrowserRestart(32));
-    EXPECT_FALSE(requested(browsers::kIeRestart));
-    EXPECT_FALSE(requested(browsers::kFirefoxRestart));
+    EXPECT_FALSE(requested(regnames::kIeRestart));
+    EXPECT_FALSE(requested(regnames::kFirefoxRestart));
     EXPECT_EQ(ie.events(), "WM_CLOSE close\n");
     EXPECT_EQ(firefox.events(), "WM_CLOSE stubborn\n");
     EXPECT_FALSE(ie.running());
@@ -144,8 +145,8 @@ TEST_F(BrowserRestartTest, SixtyFourBitOnlyClearsTheRequests) {
     RunningBrowser ie(ie_, "close");
     LogTail log;
     EXPECT_FALSE(browsers::BrowserRestart(64));
-    EXPECT_FALSE(requested(browsers::kIeRestart));
-    EXPECT_FALSE(requested(browsers::kFirefoxRestart));
+    EXPECT_FALSE(requested(regnames::kIeRestart));
+    EXPECT_FALSE(requested(regnames::kFirefoxRestart));
     // Closing waits for the browser's end, and every close and start is logged before it is
     // done: either would show now.
     EXPECT_TRUE(ie.running());

@@ -1,6 +1,8 @@
 // Runs in a throw-away prefix: writes the product's own keys under HKLM.
 #include <windows.h>
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,17 @@ TEST_F(Metrics, InstallStatusIsWrittenReadAndClearedWithItsEmptyKey) {
     product().setString("InstallerXmlURL", "https://example/options.xml");
     ASSERT_TRUE(SetInstallStatus(nullptr));
     EXPECT_TRUE(RegKey::exists(RegKey::hklm(), kProductKey)) << "a key with other values stays";
+}
+
+TEST_F(Metrics, DeclinedStatusIsStoredWithoutItsTerminator) {
+    SetInstallStatusDeclined();
+    const RegKey::Value stored = product().queryValue("InstallStatus");
+    EXPECT_EQ(stored.type, static_cast<DWORD>(REG_SZ));
+    ASSERT_EQ(stored.data.size(), 7 * sizeof(wchar_t));
+    EXPECT_EQ(std::memcmp(stored.data.data(), L"decline", stored.data.size()), 0);
+    std::string status;
+    ASSERT_TRUE(GetProductValue("InstallStatus", status));
+    EXPECT_EQ(status, "decline");
 }
 
 TEST_F(Metrics, PolicyValuesAndTheSilentMarker) {

@@ -5,6 +5,7 @@
 
 #include "LogTail.h"
 #include "base/SysError.h"
+#include "registry/AutoRegistryKey.h"
 #include "system/DllFunction.h"
 #include "system/GdiplusLoader.h"
 #include "system/WinAutoHandle.h"
