@@ -17,13 +17,44 @@ namespace {
     fail(name, operation, std::to_string(status), where);
 }
 
+const RegKey& standInOr(const RegKey& standIn, const RegKey& machine) { return standIn.handle() ? standIn : machine; }
+
 const REGSAM kWriteAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | STANDARD_RIGHTS_WRITE;
 
 }  // namespace
 
-const RegKey& RegKey::hklm() { static const RegKey key(HKEY_LOCAL_MACHINE, 0); return key; }
-const RegKey& RegKey::hklm32() { static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY); return key; }
-const RegKey& RegKey::hklm64() { static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY); return key; }
+// The key that stands in for HKEY_LOCAL_MACHINE in tests, in each view; null handles when unset.
+struct RegKey::LocalMachineStandIn {
+    RegKey any{nullptr, 0};
+    RegKey view32{nullptr, KEY_WOW64_32KEY};
+    RegKey view64{nullptr, KEY_WOW64_64KEY};
+};
+
+RegKey::LocalMachineStandIn& RegKey::localMachineStandIn() {
+    static LocalMachineStandIn standIn;
+    return standIn;
+}
+
+void RegKey::standInForLocalMachine(HKEY standIn) {
+    LocalMachineStandIn& keys = localMachineStandIn();
+    keys.any.handle_ = keys.view32.handle_ = keys.view64.handle_ = standIn;
+}
+
+const RegKey& RegKey::hklm() {
+    static const RegKey key(HKEY_LOCAL_MACHINE, 0);
+    return standInOr(localMachineStandIn().any, key);
+}
+
+const RegKey& RegKey::hklm32() {
+    static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY);
+    return standInOr(localMachineStandIn().view32, key);
+}
+
+const RegKey& RegKey::hklm64() {
+    static const RegKey key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
+    return standInOr(localMachineStandIn().view64, key);
+}
+
 const RegKey& RegKey::hkcu() { static const RegKey key(HKEY_CURRENT_USER, 0); return key; }
 const RegKey& RegKey::hkcu32() { static const RegKey key(HKEY_CURRENT_USER, KEY_WOW64_32KEY); return key; }
 const RegKey& RegKey::hkcu64() { static const RegKey key(HKEY_CURRENT_USER, KEY_WOW64_64KEY); return key; }

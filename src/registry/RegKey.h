@@ -24,6 +24,11 @@ public:
     static const RegKey& hkcu64();
     static const RegKey& hkcr();
 
+    // Tests only: while set, hklm(), hklm32() and hklm64() answer `standIn` (a key the caller
+    // owns and keeps open), with the view flags of each; nullptr gives back the machine's key.
+    // Set and reset it while no other thread uses the registry.
+    static void standInForLocalMachine(HKEY standIn);
+
     // Read: KEY_READ. Write: created when missing, with rights to read, set values and create sub-keys.
     static RegKey open(const RegKey& parent, const std::string& path, Mode mode = kRead);
     // Whether `path` opens for reading.
@@ -94,6 +99,8 @@ private:
     RegKey(HKEY root, REGSAM view) : handle_(root), view_(view) {}
     RegKey(AutoRegistryKey owned, REGSAM view) : handle_(owned.get()), owned_(std::move(owned)), view_(view) {}
     LSTATUS readValue(const std::string& name, Value& value) const;
+    struct LocalMachineStandIn;
+    static LocalMachineStandIn& localMachineStandIn();
 
     HKEY handle_ = nullptr;
     AutoRegistryKey owned_;

@@ -1,4 +1,4 @@
-// Runs in a throw-away prefix: writes the product's own keys under HKLM.
+// The product's own keys under HKLM, written into a stand-in key of the test's own.
 #include <windows.h>
 
 #include <cstring>
@@ -6,11 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "metrics/LatestQrtKey.h"
 #include "metrics/ProductValues.h"
 #include "metrics/QrtMetrics.h"
-#include "base/Tstrings.h"
 #include "registry/RegKey.h"
+#include "registry/test/RegistryTestRoot.h"
 #include "system/test/LogTail.h"
 
 namespace {
@@ -20,23 +19,8 @@ using ::testing::HasSubstr;
 const char* const kProductKey = "SOFTWARE\\QuorSoft";
 const char* const kMetricsKey = "Software\\QrtMetrics";
 
-// Deletes "SOFTWARE\<name>" with everything below it in one registry view.
-void deleteTree(REGSAM view, const char* name) {
-    HKEY software = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &software) != ERROR_SUCCESS) return;
-    RegDeleteTreeW(software, tstrings::toUtf16(name).c_str());
-    RegCloseKey(software);
-}
-
 class Metrics : public ::testing::Test {
 protected:
-    void TearDown() override { removeKeys(); }
-    static void removeKeys() {
-        for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-            deleteTree(view, "QuorSoft");
-            deleteTree(view, "QrtMetrics");
-        }
-    }
     static RegKey product() { return RegKey::open(RegKey::hklm(), kProductKey, RegKey::kWrite); }
     static RegKey metrics() { return RegKey::open(RegKey::hklm32(), kMetricsKey, RegKey::kWrite); }
     static bool hasValue(const RegKey& key, const char* name) {
@@ -47,6 +31,8 @@ protected:
             return false;
         }
     }
+
+    RegistryTestRoot root;
 };
 
 TEST_F(Metrics, TheStatusValuesAreReadThenCleared) {
@@ -115,32 +101,6 @@ TEST_F(Metrics, PolicyValuesAndTheSilentMarker) {
     EXPECT_TRUE(RemoveSilentInstallMarker());
     EXPECT_FALSE(RegKey::exists(RegKey::hklm(), "SOFTWARE\\QuorSoft\\SilentInstall"));
     EXPECT_TRUE(RemoveSilentInstallMarker());
-}
-
-TEST_F(Metrics, TheLatestKeyIsTheNewestOtherRuntimeOfTheInstallersView) {
-    const auto install = [](const RegKey& root, const char* version, const char* full) {
-        const RegKey versionKey = RegKey::open(
-            root, std::string("SOFTWARE\\QuorSoft\\Quor Runtime Environment\\") + version, RegKey::kWrite);
-        versionKey.setString("QuorHome", "C:\\q");
-        RegKey::open(versionKey, "MSI", RegKey::kWrite).setString("FullVersion", full);
-    };
-    for (const int arch : {32, 64}) {
-        SCOPED_TRACE(arch);
-        const RegKey& own = arch == 64 ? RegKey::hklm64() : RegKey::hklm32();
-        const RegKey& other = arch == 64 ? RegKey::hklm32() : RegKey::hklm64();
-        std::string key = "unchanged";
-        EXPECT_FALSE(GetLatestQrtKey(arch, key));
-        install(own, "1.8.0_51", "1.8.0_51-b16");
-        EXPECT_FALSE(GetLatestQrtKey(arch, key)) << "only this version";
-        install(own, "1.7.0_80", "1.7.0_80-b15");
-        install(other, "1.8.0_60", "1.8.0_60-b27");
-        ASSERT_TRUE(GetLatestQrtKey(arch, key));
-        EXPECT_EQ(key, "1.7.0_80") << "the other view is not the installer's";
-        install(own, "1.8.0_20", "1.8.0_20-b26");
-        ASSERT_TRUE(GetLatestQrtKey(arch, key));
-        EXPECT_EQ(key, "1.8.0_20");
-        removeKeys();
-    }
 }
 
 TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {

@@ -16,6 +16,7 @@
 #include "metrics/ProductValues.h"
 #include "metrics/test/ReportFields.h"
 #include "net/test/TestServers.h"
+#include "registry/test/RegistryTestRoot.h"
 #include "system/SysInfo.h"
 #include "system/test/LogTail.h"
 
@@ -71,6 +72,8 @@ protected:
         return reportFields(requests[0].body);
     }
 
+    // The product's keys and counters go to a stand-in for HKLM of the test's own.
+    RegistryTestRoot root;
     SilentPrompts quiet;
     InstallConfigData config{GetModuleHandleW(nullptr), quiet};
     MetricsRunValues run;

@@ -19,6 +19,7 @@
 #include "online/OptionsFromXml.h"
 #include "online/VerifiedBanner.h"
 #include "registry/RegKey.h"
+#include "registry/test/RegistryTestRoot.h"
 #include "system/FileUtils.h"
 #include "system/SysInfo.h"
 #include "system/test/LogTail.h"
@@ -75,6 +76,8 @@ protected:
         FileUtils::tryDeleteFile(banner);
         RemoveDirectoryA(folder.c_str());
     }
+    // The product's keys go to a stand-in for HKLM of the test's own.
+    RegistryTestRoot root;
     // The run's values that the step fills.
     MetricsRunValues run;
     static void setOptionsAddress(const char* address) {

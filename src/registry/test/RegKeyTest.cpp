@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistryFixture.h"
+#include "RegistryTestRoot.h"
 
 namespace {
 
@@ -96,6 +97,35 @@ TEST_F(RegKeyTest, EnumeratesSubkeysAndMovesOwnership) {
     moved.close();
     moved.close();
     EXPECT_EQ(moved.handle(), nullptr);
+}
+
+// The stand-in takes every write meant for HKEY_LOCAL_MACHINE, in every view, and leaves
+// nothing behind; the machine's key is untouched and answers again afterwards.
+TEST_F(RegKeyTest, AStandInRootTakesTheLocalMachinesPlace) {
+    const std::string probe = path() + "\\StandIn";
+    std::string standInPath;
+    {
+        const RegistryTestRoot root;
+        standInPath = root.path();
+        RegKey::open(RegKey::hklm32(), probe, RegKey::kWrite).setString("Written", "32");
+        RegKey::open(RegKey::hklm64(), probe, RegKey::kWrite).setDword("Count", 2);
+        RegKey::open(RegKey::hklm(), probe + "\\Child", RegKey::kWrite);
+
+        for (const RegKey* view : {&RegKey::hklm(), &RegKey::hklm32(), &RegKey::hklm64()}) {
+            const RegKey key = RegKey::open(*view, probe);
+            EXPECT_EQ(key.queryString("Written"), "32") << "view " << view->view();
+            EXPECT_EQ(key.queryDword("Count"), 2u) << "view " << view->view();
+        }
+        EXPECT_EQ(RegKey::open(RegKey::hkcu(), standInPath + "\\" + probe).queryString("Written"), "32");
+        EXPECT_EQ(RegKey::tryDeleteKey(RegKey::hklm64(), probe + "\\Child"), ERROR_SUCCESS);
+        EXPECT_FALSE(RegKey::exists(RegKey::hklm32(), probe + "\\Child"));
+    }
+    EXPECT_EQ(RegKey::hklm().handle(), HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(RegKey::hklm32().handle(), HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(RegKey::hklm64().handle(), HKEY_LOCAL_MACHINE);
+    for (const RegKey* view : {&RegKey::hklm32(), &RegKey::hklm64()})
+        EXPECT_FALSE(RegKey::exists(*view, probe)) << "view " << view->view();
+    EXPECT_FALSE(RegKey::exists(RegKey::hkcu(), standInPath));
 }
 
 }  // namespace
