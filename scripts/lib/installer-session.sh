@@ -3,7 +3,8 @@
 # and Xvfb on a private display when there is no display. Everything goes again on exit.
 # Expects `root` to be the project folder.
 export QRT_SOURCE_DIR=$root QRT_BUILD_DIR=$root/build/x64 QRT_TEST_WINEPREFIX=$root/build/x64/wine-tests
-[ -x "$QRT_BUILD_DIR/qrtoffline.exe" ] || { echo "build the x64 preset first" >&2; exit 1; }
+# The signed installer is written without the execute bit; Wine does not need it.
+[ -f "$QRT_BUILD_DIR/qrtoffline.exe" ] || { echo "build the x64 preset first" >&2; exit 1; }
 source "$root/tests/scenarios/lib.sh"
 
 session_xvfb_pid=""
