@@ -1,4 +1,5 @@
-// Runs in a throw-away prefix: writes the product's own keys.
+// Runs in a throw-away prefix: the point is the runtimes of both registry views, so they are
+// written into the machine's own keys.
 #include <gtest/gtest.h>
 
 #include "registry/RegKey.h"
