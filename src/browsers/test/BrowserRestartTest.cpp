@@ -1,4 +1,5 @@
-// Registers stand-in browsers and restart requests in a stand-in for HKLM of the test's own.
+// Runs in a throw-away prefix: registers browsers and restart requests in HKLM, and the restart
+// starts browsers through a folder it makes in the common application data folder.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -13,7 +14,6 @@
 #include "browsers/BrowserRestart.h"
 #include "registry/RegKey.h"
 #include "registry/RegistryNames.h"
-#include "registry/test/RegistryTestRoot.h"
 #include "system/WinAutoHandle.h"
 #include "system/test/LogTail.h"
 #include "system/test/Standins.h"
@@ -99,6 +99,10 @@ protected:
         RegKey::open(RegKey::hklm(), "SOFTWARE\\Mozilla\\Mozilla Firefox\\99.0\\Main", RegKey::kWrite)
             .setString("Install Directory", firefox_.folder());
     }
+    void TearDown() override {
+        deleteTree(RegKey::hklm(), "SOFTWARE\\Mozilla");
+        deleteTree(RegKey::hklm(), std::string(kAppPaths) + "IEXPLORE.EXE");
+    }
 
     static void requestRestarts() {
         const RegKey key = RegKey::open(RegKey::hklm(), regnames::kProductKey, RegKey::kWrite);
@@ -110,7 +114,6 @@ protected:
         return browsers::GetRegValueOfStringType(name, ignored, regnames::kProductKey);
     }
 
-    RegistryTestRoot root_;
     StandinCopy ie_;
     StandinCopy firefox_;
 };
@@ -179,6 +182,7 @@ TEST_F(BrowserRestartTest, ChromeWithoutPathIsNotStarted) {
     RegKey::open(RegKey::hklm(), std::string(kAppPaths) + "chrome.exe", RegKey::kWrite).setString("path", chrome.folder());
     EXPECT_TRUE(browsers::LaunchChrome());
     EXPECT_THAT(chrome.waitForCalls(), HasSubstr("\" -new-window \"" + std::string(QRT_VERIFY_PAGE_URL) + "\""));
+    deleteTree(RegKey::hklm(), std::string(kAppPaths) + "chrome.exe");
 }
 
 }  // namespace
