@@ -40,3 +40,12 @@ public:
 private:
     Handle handle_;
 };
+
+// The traits of a handle whose "none" value is null and that `Close` closes.
+template <class H, void (*Close)(H) noexcept>
+struct NullHandleTraits {
+    using Handle = H;
+    static Handle invalid() noexcept { return nullptr; }
+    static bool isValid(Handle h) noexcept { return h != nullptr; }
+    static void close(Handle h) noexcept { Close(h); }
+};

@@ -29,22 +29,10 @@ struct FileHandleTraits {
 // Handles whose "none" value is INVALID_HANDLE_VALUE (CreateFile, toolhelp snapshots).
 using AutoFileHandle = AutoHandle<FileHandleTraits>;
 
-struct InternetHandleTraits {
-    using Handle = void*;
-    static Handle invalid() noexcept { return nullptr; }
-    static bool isValid(Handle h) noexcept { return h != nullptr; }
-    static void close(Handle h) noexcept { closeInternetHandle(h); }
-};
-
 // WinINet handles (HINTERNET).
-using AutoInternetHandle = AutoHandle<InternetHandleTraits>;
+using AutoInternetHandle = AutoHandle<NullHandleTraits<void*, closeInternetHandle>>;
 
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle invalid() noexcept { return nullptr; }
-    static bool isValid(Handle h) noexcept { return h != nullptr; }
-    static void close(Handle h) noexcept { FreeLibrary(h); }
-};
+inline void freeModule(HMODULE module) noexcept { FreeLibrary(module); }
 
 // Loaded libraries (LoadLibrary); freeing is not reported.
-using AutoModule = AutoHandle<ModuleTraits>;
+using AutoModule = AutoHandle<NullHandleTraits<HMODULE, freeModule>>;

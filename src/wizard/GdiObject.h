@@ -2,35 +2,17 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "base/AutoHandle.h"
+
+template <class T>
+void deleteGdiObject(T object) noexcept {
+    DeleteObject(object);
+}
 
 // Owns one GDI object (brush, font, bitmap) and deletes it when destroyed or reset. A dialog
 // resets its objects before it ends, so nothing it created outlives its window.
 template <class T>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(T object) : object_(object) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : object_(other.release()) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-
-    T get() const { return object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    T release() { return std::exchange(object_, nullptr); }
-    void reset(T object = nullptr) {
-        const T old = std::exchange(object_, object);
-        if (old) DeleteObject(old);
-    }
-
-private:
-    T object_ = nullptr;
-};
+using GdiObject = AutoHandle<NullHandleTraits<T, deleteGdiObject<T>>>;
 
 using AutoBrush = GdiObject<HBRUSH>;
 using AutoFont = GdiObject<HFONT>;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "base/Tstrings.h"
