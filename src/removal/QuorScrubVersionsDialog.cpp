@@ -1,5 +1,6 @@
 #include "removal/QuorScrubVersionsDialog.h"
 
+#include "base/Logger.h"
 #include "removal/PageScripts.h"
 
 namespace qscrub {
@@ -16,10 +17,24 @@ RemovalList QuorScrubVersionsDialog::items() const {
     return list;
 }
 
+// Next removes what items() holds ticked, so the page must show exactly that: a list that did
+// not fill whole (rows missing, or boxes left unticked) fails the load, and show throws before
+// the user can press anything.
 void QuorScrubVersionsDialog::onLoadComplete() {
-    const RemovalList shown = items();
-    for (size_t i = 0; i < shown.size(); ++i) getWindow().execJScript(PageScripts::addVersionItem(i, shown[i].entry.displayText()));
-    if (!shown.empty()) getWindow().execJScript(PageScripts::updateListItems(shown));
+    try {
+        const RemovalList shown = items();
+        for (size_t i = 0; i < shown.size(); ++i)
+            getWindow().execJScript(PageScripts::addVersionItem(i, shown[i].entry.displayText()));
+        if (!shown.empty()) getWindow().execJScript(PageScripts::updateListItems(shown));
+    } catch (const std::exception& error) {
+        QRT_LOG_CAUGHT(error);
+        failLoad(error.what());
+        return;
+    } catch (...) {
+        QRT_LOG_UNKNOWN_EXCEPTION();
+        failLoad("unknown exception");
+        return;
+    }
     Dialog::onLoadComplete();
 }
 

@@ -102,15 +102,18 @@ void showSummary(RemovalDialogs& dialogs, const RemovalList& list) {
     dialogs.showComplete(removed, remaining);
 }
 
-// The status line only tells the user which runtime is being removed: a page that cannot show
-// it must not leave the chosen runtimes in place.
-void showStatus(RemovalDialogs& dialogs, const RuntimeEntry& entry, int number, int total) {
+// Runs a page that only tells the user something; a page that fails is logged and changes
+// nothing that was done or recorded before it.
+template <typename Page>
+void showInformation(const char* what, Page page) {
     try {
-        dialogs.setProgressStatus(entry.displayText(), number, total);
+        page();
     } catch (const std::exception& error) {
         QRT_LOG_CAUGHT(error);
+        QRT_LOG_ERROR("The removal's " << what << " page could not be shown");
     } catch (...) {
         QRT_LOG_UNKNOWN_EXCEPTION();
+        QRT_LOG_ERROR("The removal's " << what << " page could not be shown");
     }
 }
 
@@ -131,7 +134,10 @@ void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::v
     int number = 1;
     for (RemovalItem& item : list) {
         if (!item.checked) continue;
-        showStatus(dialogs, item.entry, number++, total);
+        // The status line only tells the user which runtime is being removed: a page that cannot
+        // show it must not leave the chosen runtimes in place.
+        showInformation("status", [&] { dialogs.setProgressStatus(item.entry.displayText(), number, total); });
+        ++number;
         int32_t exitCode = 0;
         if (machine.uninstall(item.entry, exitCode)) {
             QRT_LOG_INFO("Out-of-date Quor uninstall success: " << item.entry.versionText());
@@ -141,7 +147,11 @@ void showSequence(RemovalMachine& machine, RemovalDialogs& dialogs, const std::v
         }
         record.addUninstalledVersion(item.entry, exitCode);
     }
-    if (dialogs.finishProgress() == RemovalDialogs::kLink) showSummary(dialogs, list);
+    // Every chosen uninstall has run and is recorded with its exit code: the pages after it only
+    // report, and a failure there does not make the record say the removal was interrupted.
+    showInformation("finished progress", [&] {
+        if (dialogs.finishProgress() == RemovalDialogs::kLink) showSummary(dialogs, list);
+    });
 }
 
 }  // namespace
@@ -154,7 +164,8 @@ void runSequence(RemovalMachine& machine, RemovalDialogs& dialogs, RemovalRecord
         QRT_LOG_INFO("Out-of-date Quor versions detected: " << outOfDate.size());
         if (outOfDate.empty()) return;
         if (machine.deploymentRuleSetPresent()) {
-            dialogs.showDrs(outOfDate);
+            // The rule set decides, whether or not its page could tell the user so.
+            showInformation("rule set", [&] { dialogs.showDrs(outOfDate); });
             QRT_LOG_INFO("DRS detected, skipping out-of-date Quor uninstall");
             record.setIsDRS();
             return;

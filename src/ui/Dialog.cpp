@@ -69,6 +69,7 @@ void Dialog::beginLoad() {
     {
         ipc::Mutex::Lock lock(pageSignal);
         pageState = kLoading;
+        loadFailure.clear();
         flags = windowFlags;
     }
     window->enableCloseButton(flags);
@@ -85,6 +86,9 @@ void Dialog::waitForPage() {
     }
     if (pageState == kFailed) {
         pageState = kNotLoaded;
+        if (!loadFailure.empty())
+            QRT_THROW(std::runtime_error(
+                tstrings::format("page %s failed to fill: %s", pageUrl.c_str(), loadFailure.c_str())));
         QRT_THROW(std::runtime_error(tstrings::format("page %s failed to load: navigation error 0x%08lX",
                                                       pageUrl.c_str(), static_cast<unsigned long>(navigationStatus))));
     }
@@ -119,7 +123,7 @@ void Dialog::onClose() {
 
 void Dialog::onLoadComplete() {
     QRT_LOG_TRACE("Dialog::onLoadComplete())");
-    baseLoadCompleteRan = true;
+    loadCompleteHandled = true;
     {
         ipc::Mutex::Lock lock(pageSignal);
         pageState = kLoaded;
@@ -128,8 +132,18 @@ void Dialog::onLoadComplete() {
     window->centerWindow();
 }
 
+void Dialog::failLoad(const std::string& reason) {
+    QRT_LOG_ERROR("Dialog::failLoad(" << pageUrl << "): " << reason);
+    loadCompleteHandled = true;
+    ipc::Mutex::Lock lock(pageSignal);
+    if (pageState != kLoading) return;
+    pageState = kFailed;
+    loadFailure = reason.empty() ? "unknown failure" : reason;
+    pageSignal.notify(false);
+}
+
 void Dialog::PageEvents::onLoadComplete() {
-    owner.baseLoadCompleteRan = false;
+    owner.loadCompleteHandled = false;
     try {
         owner.onLoadComplete();
     } catch (const std::exception& error) {
@@ -137,7 +151,7 @@ void Dialog::PageEvents::onLoadComplete() {
     } catch (...) {
         QRT_LOG_UNKNOWN_EXCEPTION();
     }
-    if (!owner.baseLoadCompleteRan) owner.Dialog::onLoadComplete();
+    if (!owner.loadCompleteHandled) owner.Dialog::onLoadComplete();
 }
 
 // Only a failure while the page itself is loading ends show's wait; later ones (a link the page

@@ -48,7 +48,8 @@ public:
     std::string getLocale() override;
     void onClose() override;
     // A derived dialog that fills its page here calls this one last; it runs in any case, also
-    // when the derived part throws, so that the page counts as loaded.
+    // when the derived part throws, so that the page counts as loaded, unless the derived part
+    // called failLoad.
     void onLoadComplete() override;
     void onNavigateError(int32_t status) override;
     void onEvent(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -60,6 +61,9 @@ public:
 
 protected:
     BrowserWindow& getWindow() { return *window; }
+    // For a derived onLoadComplete whose page did not fill whole, in place of the base part:
+    // the page counts as failed, so the window is not shown and show throws with `reason`.
+    void failLoad(const std::string& reason);
 
 private:
     enum PageState { kNotLoaded = 0, kLoading = 1, kLoaded = 2, kFailed = 3 };
@@ -98,9 +102,10 @@ private:
     ipc::Conditional pageSignal;  // never held across a call into the UI thread
     int32_t pageState = kNotLoaded;
     int32_t navigationStatus = 0;
+    std::string loadFailure;  // under pageSignal: why a page that loaded failed to fill
     uint32_t windowFlags = 1;  // under pageSignal: set by the page, applied at every load
 
-    bool baseLoadCompleteRan = false;  // UI thread only
+    bool loadCompleteHandled = false;  // UI thread only: the base part ran, or failLoad did
     PageEvents events{*this};
 
     // Last, so that it goes first; ~Dialog detaches before any of the members above go.

@@ -10,6 +10,9 @@
 #include "removal/QuorScrubDialog.h"
 #include "removal/QuorScrubProgressDialog.h"
 #include "removal/QuorScrubVersionsDialog.h"
+#include "removal/RemovalMachine.h"
+#include "removal/RemovalRecord.h"
+#include "removal/RemovalSequence.h"
 #include "ui/test/StandinView.h"
 
 namespace {
@@ -123,6 +126,78 @@ TEST(RemovalDialogsTest, CompleteAndDrsPagesListTheirVersions) {
                                        "addListItem('remainingList', 'Quor 7 Update 21');"}));
     dialogs.showDrs({entry("1.6.0_45", 32), entry("1.7.0_45", 64)});
     EXPECT_EQ(scripts.take(), (Scripts{"addListItem('Quor(TM) 6 Update 45');", "addListItem('Quor 7 Update 45 (64-bit)');"}));
+}
+
+// A list that does not fill whole (a row missing, or the boxes left unticked while the dialog
+// holds them ticked) never shows: its load fails, and with it show.
+TEST(RemovalDialogsTest, AVersionsListThatDoesNotFillWholeFailsToShow) {
+    const struct {
+        const char* failingScript;
+        int failOn;
+    } rows[] = {{"addListItem", 1}, {"addListItem", 2}, {"updateListItems", 1}};
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.failingScript) + " #" + std::to_string(row.failOn);
+        StandinView::ScriptLog scripts;
+        scripts.failAt(row.failingScript, row.failOn);
+        qscrub::ui::QuorScrubVersionsDialog dialog(
+            kItems, settingsFor({StandinView::complete(), StandinView::event("next")}, &scripts));
+        try {
+            dialog.show();
+            ADD_FAILURE() << what << ": show returned";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("failed to fill: JScript execution error"), std::string::npos)
+                << what << ": " << error.what();
+        }
+    }
+}
+
+// The machine's side of a removal, recording the uninstalls asked of it.
+class RecordingMachine : public qscrub::RemovalMachine {
+public:
+    std::vector<RuntimeEntry> findOutOfDate(const std::string&) override {
+        return {RuntimeEntry(QuorVersionDetails("1.6.0_45"), 32, RuntimeEntry::kRecommendedForRemoval),
+                RuntimeEntry(QuorVersionDetails("1.7.0_45"), 64, RuntimeEntry::kRecommendedForRemoval)};
+    }
+    bool deploymentRuleSetPresent() override { return false; }
+    bool uninstall(const RuntimeEntry& entry, int32_t& exitCode) override {
+        uninstalled.push_back(entry.versionText());
+        exitCode = 0;
+        return true;
+    }
+    std::vector<std::string> uninstalled;
+};
+
+class LinesRecord : public qscrub::RemovalRecord {
+public:
+    void addKeptVersion(const RuntimeEntry& entry) override { lines.push_back("kept " + entry.versionText()); }
+    void addUninstalledVersion(const RuntimeEntry& entry, int32_t exitCode) override {
+        lines.push_back("uninstalled " + entry.versionText() + " " + std::to_string(exitCode));
+    }
+    void setIsDRS() override { lines.push_back("drs"); }
+    void setIsIgnoredByUser() override { lines.push_back("ignored"); }
+    void setIsInterrupted() override { lines.push_back("interrupted"); }
+    std::vector<std::string> lines;
+};
+
+// The user opens the list from the prompt; the list's second row fails to fill and the page
+// answers Next anyway. Nothing the user did not see is removed: every offered runtime is kept.
+TEST(RemovalDialogsTest, NextOnAListThatFailedToFillRemovesNothing) {
+    std::atomic<int> opened{0};
+    StandinView::ScriptLog scripts;
+    scripts.failAt("addListItem", 2);
+    const StandinView::Step answer = [&opened](::ui::WindowHandler& handler, HWND) {
+        if (opened == 1)
+            handler.onEvent("a", {"manageListLink"});
+        else
+            handler.onEvent("next", {});
+    };
+    qscrub::HtmlRemovalDialogs dialogs(settingsFor({StandinView::complete(), answer}, &scripts, &opened));
+    RecordingMachine machine;
+    LinesRecord record;
+    qscrub::runSequence(machine, dialogs, record);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(machine.uninstalled.empty());
+    EXPECT_EQ(record.lines, (Scripts{"kept 1.6.0_45", "kept 1.7.0_45", "interrupted"}));
 }
 
 }  // namespace

@@ -309,9 +309,10 @@ private:
 
 // A failure at each call the sequence makes, on the way where the user opens the list, keeps
 // both runtimes checked and opens the summary (or, with the rule set file, its page). Nothing
-// is thrown out of the sequence; a status line that fails only costs the status line; any other
-// failure once the out-of-date runtimes are known records those not yet accounted for as kept
-// and the summary's status as "ua500", so that none is reported secure.
+// is thrown out of the sequence; a page that only reports (a status line, the rule set's page, the
+// finished progress view, the summary) costs only that page, and the record says what was done;
+// any other failure once the out-of-date runtimes are known records those not yet accounted for
+// as kept and the summary's status as "ua500", so that none is reported secure.
 TEST(RemovalSequenceTest, AFailureAtEachCall) {
     const struct {
         const char* failAt;
@@ -325,8 +326,8 @@ TEST(RemovalSequenceTest, AFailureAtEachCall) {
          "unqrt~-22~1.6.0_45:32;unqrt~-22~1.7.0_45:64;uninstaller~ua100~XX"},
         {"deploymentRuleSetPresent", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
          "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
-        {"showDrs", 1, true, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
-         "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
+        // The rule set decides whether or not its page shows.
+        {"showDrs", 1, true, {"drs"}, {}, "uninstaller~ua102~XX"},
         {"showPrompt", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
          "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
         {"showVersions", 1, false, {"kept 1.6.0_45:32", "kept 1.7.0_45:64", "interrupted"}, {},
@@ -341,10 +342,11 @@ TEST(RemovalSequenceTest, AFailureAtEachCall) {
          "unqrt~-20~1.6.0_45:32;unqrt~-20~1.7.0_45:64;uninstaller~ua500~XX"},
         {"uninstall", 2, false, {"uninstalled 1.6.0_45:32 0", "kept 1.7.0_45:64", "interrupted"}, {"1.6.0_45:32"},
          "unqrt~-20~1.7.0_45:64;unqrt~0~1.6.0_45:32;uninstaller~ua500~XX"},
-        {"finishProgress", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0", "interrupted"},
-         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua500~XX"},
-        {"showComplete", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0", "interrupted"},
-         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua500~XX"},
+        // Once every chosen uninstall has run, the pages only report: the exit codes give the status.
+        {"finishProgress", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"},
+        {"showComplete", 1, false, {"uninstalled 1.6.0_45:32 0", "uninstalled 1.7.0_45:64 0"},
+         {"1.6.0_45:32", "1.7.0_45:64"}, "unqrt~0~1.6.0_45:32;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"},
     };
     for (const auto& row : rows) {
         const std::string what = std::string(row.failAt) + " #" + std::to_string(row.failOn);

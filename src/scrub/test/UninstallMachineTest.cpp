@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -166,26 +167,79 @@ TEST_F(Uninstall, AbsentKeyRunsNothing) {
     EXPECT_THROW(QuorScrub::uninstallQRTVersion("1.4.1_07", false, &exitCode), std::runtime_error);
 }
 
-// The key is removed in the runtime's own view, whatever the installer's: a key of the same
-// name in the other view belongs to nothing this removal touched and stays.
-TEST_F(Uninstall, RegistrationKeyIsRemovedInTheRuntimesViewAfterEachAttempt) {
+// The tool named by the installer-location value, as the system's own would be: a stand-in
+// that answers every call with `exitCode`. Puts the value back when it goes.
+class StandinMsiexec {
+public:
+    explicit StandinMsiexec(int exitCode)
+        : tool("qaureg", "", "msiexec"),
+          installer(RegKey::open(RegKey::hklm64(), kInstallerKey, RegKey::kWrite)),
+          location(installer.queryString("InstallerLocation")) {
+        tool.setExitCode(exitCode);
+        installer.setString("InstallerLocation", tool.folder());
+    }
+    ~StandinMsiexec() { installer.setString("InstallerLocation", location); }
+    StandinMsiexec(const StandinMsiexec&) = delete;
+    StandinMsiexec& operator=(const StandinMsiexec&) = delete;
+
+private:
+    StandinCopy tool;
+    RegKey installer;
+    std::string location;
+};
+
+// The entry in the list of installed programs goes only with the program: after a removal
+// (0, 3010) or when the engine does not know the product (1605, an orphan entry); a failed or
+// refused removal keeps it. The first real answer is what gets recorded, and another install
+// holding the engine (1618) ends the tries at once. Only the runtime's own view is touched: a key
+// of the same name in the other view belongs to nothing this removal did and stays.
+TEST_F(Uninstall, TheEntryGoesOnlyWithTheProductAndTheRecordNamesTheCause) {
     const struct {
+        const char* version;
         bool is64;
-        const RegKey& own;
-        const RegKey& other;
-    } rows[] = {{false, RegKey::hklm32(), RegKey::hklm64()}, {true, RegKey::hklm64(), RegKey::hklm32()}};
+        const char* package;  // installed for real, or only registered
+        int standinExitCode;  // 0: the system's own tool
+        bool removed;
+        int32_t exitCode;
+        bool entryKept;
+        size_t attempts;
+    } rows[] = {
+        {"1.6.0_45", false, "1.6.0_45-x86", 0, true, 0, false, 1},
+        {"1.7.0_65", true, "1.7.0_65-x64-reboot", 0, true, 3010, false, 1},
+        {"1.6.0_07", false, nullptr, 0, false, 1605, false, 1},
+        {"1.6.0_07", true, nullptr, 0, false, 1605, false, 1},
+        {"1.7.0_03", true, nullptr, 1603, false, 1603, true, 5},  // usual, then updates 3 to 0
+        {"1.7.0_03", false, nullptr, 1618, false, 1618, true, 1},
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.is64 ? "64-bit runtime" : "32-bit runtime");
-        registerOnly("1.6.0_07", row.is64);
-        const std::string code = QCleaner::getProductGUID("1.6.0_07", row.is64 ? 64 : 32, false);
-        RegKey::open(row.own, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "left behind");
-        RegKey::open(row.other, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "someone else's");
-        int32_t exitCode = 0;
-        EXPECT_FALSE(QuorScrub::uninstallQRTVersion("1.6.0_07", row.is64, &exitCode));
-        EXPECT_EQ(exitCode, 1605);
-        EXPECT_FALSE(RegKey::exists(row.own, kUninstallKey + code));
-        EXPECT_TRUE(RegKey::exists(row.other, kUninstallKey + code));
-        deleteUninstallKey(row.other, code);
+        const std::string what = std::string(row.version) + (row.is64 ? " 64-bit, " : " 32-bit, ") +
+                                 std::to_string(row.exitCode);
+        SCOPED_TRACE(what);
+        const RegKey& own = row.is64 ? RegKey::hklm64() : RegKey::hklm32();
+        const RegKey& other = row.is64 ? RegKey::hklm32() : RegKey::hklm64();
+        const std::string code = QCleaner::getProductGUID(row.version, row.is64 ? 64 : 32, false);
+        std::unique_ptr<InstalledStandin> installed;
+        if (row.package)
+            installed.reset(new InstalledStandin(row.package, row.version, row.is64, code));
+        else
+            registerOnly(row.version, row.is64);
+        RegKey::open(own, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "the runtime's entry");
+        RegKey::open(other, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "someone else's");
+        std::unique_ptr<StandinMsiexec> tool;
+        if (row.standinExitCode != 0) tool.reset(new StandinMsiexec(row.standinExitCode));
+
+        LogTail log;
+        int32_t exitCode = -5;
+        EXPECT_EQ(QuorScrub::uninstallQRTVersion(row.version, row.is64, &exitCode), row.removed);
+        tool.reset();
+        EXPECT_EQ(exitCode, row.exitCode);
+        EXPECT_EQ(RegKey::exists(own, kUninstallKey + code), row.entryKept);
+        EXPECT_TRUE(RegKey::exists(other, kUninstallKey + code));
+        EXPECT_EQ(attemptsIn(log.text()), row.attempts);
+        deleteUninstallKey(own, code);
+        deleteUninstallKey(other, code);
+        installed.reset();
+        removeRuntimeKeys();
     }
 }
 

@@ -21,8 +21,9 @@
 // one test. Removed with the object.
 class StandinCopy {
 public:
-    StandinCopy(const std::string& program, const std::string& folderName = "")
-        : name_(program) {
+    // `as` names the copy (and its side files) when it must answer to another program's name.
+    StandinCopy(const std::string& program, const std::string& folderName = "", const std::string& as = "")
+        : name_(as.empty() ? program : as) {
         wchar_t temp[MAX_PATH + 1];
         GetTempPathW(MAX_PATH + 1, temp);
         std::random_device random;

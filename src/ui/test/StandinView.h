@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,20 @@ public:
     // any thread.
     class ScriptLog {
     public:
-        void add(const std::string& script) {
+        // The `nth` script (from 1) that begins with `prefix` fails, as a call into a page
+        // whose script broke does; it is not kept.
+        void failAt(const std::string& prefix, int nth) {
             std::lock_guard<std::mutex> guard(lock);
+            failPrefix = prefix;
+            failNth = nth;
+        }
+        // Keeps `script`; false when it is the one that fails.
+        bool add(const std::string& script) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (failNth > 0 && script.compare(0, failPrefix.size(), failPrefix) == 0 && --failNth == 0) return false;
             scripts.push_back(script);
             threads.push_back(GetCurrentThreadId());
+            return true;
         }
         std::vector<DWORD> ranOn() {
             std::lock_guard<std::mutex> guard(lock);
@@ -69,6 +80,8 @@ public:
         std::mutex lock;
         std::vector<std::string> scripts;
         std::vector<DWORD> threads;
+        std::string failPrefix;
+        int failNth = 0;
     };
 
     // A factory whose views play `script` at every open; `opened` counts the opens and
@@ -81,7 +94,7 @@ public:
     void setFocus() override {}
     void openUrl(const std::string& url, ui::WindowHandler* handler) override;
     ComVariant execJScript(const std::string& script) override {
-        if (scripts) scripts->add(script);
+        if (scripts && !scripts->add(script)) throw std::runtime_error("JScript execution error");
         return ComVariant::fromString(std::wstring(script.begin(), script.end()));
     }
     bool translateAccelerator(MSG*) override { return false; }
