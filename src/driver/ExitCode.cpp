@@ -12,6 +12,7 @@ const ExitCodeRow kRows[] = {
     {ExitKind::kCode, kConfigurationRefused, "the configuration was refused"},
     {ExitKind::kCode, kRefused,
      "another install is running, the install flag could not be made, or a static install may not be replaced"},
+    {ExitKind::kCode, kPageNotShown, "a page of the interactive install could not be shown"},
     {ExitKind::kCode, kPackageMissing, "the installer has no package in it"},
     {ExitKind::kCode, kEngineBusy, "another Windows Installer install is running"},
     {ExitKind::kCode, kEngineFailed, "the package failed to install"},

@@ -18,6 +18,9 @@ const int kConfigurationRefused = -80;
 // Another install holds the install flag, the flag could not be made, or a static install of
 // this build may not be replaced.
 const int kRefused = -1;
+// A page of the interactive install (welcome or destination folder) could not be shown: no
+// display, or the page's resources could not be loaded. Nothing was installed.
+const int kPageNotShown = -2;
 // The installer carries no package.
 const int kPackageMissing = 1;
 // An exception ended the run before it had a code of its own: caught at the entry point, or

@@ -171,7 +171,8 @@ bool OfflineRun::extractPackage() {
 }
 
 // Welcome and, on request, destination folder. False when the user cancelled: the run then ends
-// at once with 0, without the clean-up, so that a declined install stays on record.
+// at once with 0, without the clean-up, so that a declined install stays on record. False too
+// when a page could not be shown: the run then ends as a failure, through its clean-up.
 bool OfflineRun::runWizard() {
     const wizard::WizardResult result = machine_.runWizard(settings_.launchedFromQdk);
     switch (result.outcome) {
@@ -181,6 +182,12 @@ bool OfflineRun::runWizard() {
         case wizard::WizardOutcome::kCancelledOnFolder:
             machine_.reportCancelledFolderPage(latestRuntimeKey_, previousAutoUpdateVersion_, runValues_);
             endCancelled("The user cancelled from Change Folder dialog. Exit code: 0");
+            return false;
+        case wizard::WizardOutcome::kPageNotShown:
+            // Nobody chose to install or to cancel: the run fails, with its clean-up.
+            logit("The " + result.notShownPage + " dialog could not be shown (system error " +
+                  std::to_string(result.notShownError) + "). Exit code: " + std::to_string(exitcode::kPageNotShown));
+            exitCode_ = exitcode::kPageNotShown;
             return false;
         case wizard::WizardOutcome::kInstall:
             break;
@@ -253,17 +260,24 @@ void OfflineRun::executeWithProgressPage() {
     machine_.closeProgressPage();
 }
 
-// After a failed install the incomplete page with the engine's code; after a successful one
-// (unless the development kit started the install) the removal of out-of-date runtimes, then
-// the final panes.
+// After a failed install the incomplete page with the engine's code; after a successful one,
+// also one that needs a restart (unless the development kit started the install), the removal
+// of out-of-date runtimes, then the final panes.
 void OfflineRun::showFinalPages() {
-    if (exitCode_ != exitcode::kSuccess) {
+    if (!installed()) {
         machine_.showErrorPage(exitCode_);
         return;
     }
     if (settings_.launchedFromQdk) return;
     machine_.removeOutOfDateRuntimes();
-    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage, securityText_, runValues_.method);
+    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage, securityText_, runValues_.method,
+                            exitCode_ == exitcode::kRestartRequired);
+}
+
+// A restart-required answer is an install: the runtime is in place, and only files in use wait
+// for the restart.
+bool OfflineRun::installed() const {
+    return exitCode_ == exitcode::kSuccess || exitCode_ == exitcode::kRestartRequired;
 }
 
 // The package may ask for a second pass through "InstallStatus"; a run that skipped it would
@@ -292,7 +306,7 @@ bool OfflineRun::verifyHeldPackage() {
 void OfflineRun::afterInstall() {
     machine_.releasePackage();
     machine_.removeStrayLaunchers();
-    if (exitCode_ != exitcode::kSuccess) {
+    if (!installed()) {
         machine_.restoreRuntimeConfig();
         recordFailedInstallStatus();
     } else {

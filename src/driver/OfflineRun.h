@@ -43,6 +43,7 @@ private:
     void chooseSecurityText();
     void executeWithProgressPage();
     void showFinalPages();
+    bool installed() const;
     void executeWithReinstallRetry();
     bool clearPackageStatus(const char* failure);
     bool verifyHeldPackage();

@@ -121,8 +121,9 @@ public:
     // The pages after the install.
     virtual void showErrorPage(int exitCode) = 0;
     virtual void removeOutOfDateRuntimes() = 0;
+    // `restartRequired`: the install is done once Windows restarts, which the complete page says.
     virtual void showFinalPanes(const std::string& installDirectory, bool showVerifyPage, bool securityText,
-                                const std::string& method) = 0;
+                                const std::string& method, bool restartRequired) = 0;
 
     // After the install.
     virtual void removeStrayLaunchers() = 0;

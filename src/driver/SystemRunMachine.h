@@ -65,7 +65,7 @@ public:
     void showErrorPage(int exitCode) override;
     void removeOutOfDateRuntimes() override;
     void showFinalPanes(const std::string& installDirectory, bool showVerifyPage, bool securityText,
-                        const std::string& method) override;
+                        const std::string& method, bool restartRequired) override;
 
     void removeStrayLaunchers() override;
     void restoreRuntimeConfig() override;

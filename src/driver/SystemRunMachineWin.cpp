@@ -5,6 +5,7 @@
 #include "autoupdate/AutoUpdateInstall.h"
 #include "autoupdate/AutoUpdateVersion.h"
 #include "base/Logger.h"
+#include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
 #include "cache/CacheFolders.h"
 #include "cache/InstallFlag.h"
@@ -176,6 +177,9 @@ void SystemRunMachine::fetchOnlineOptions(unsigned short uiLanguage, bool silent
 wizard::WizardResult SystemRunMachine::runWizard(bool launchedFromQdk) {
     WizardDialogPages pages(instance_, *config_);
     const wizard::WizardResult result = wizard::runWizard(pages, launchedFromQdk);
+    if (result.outcome == wizard::WizardOutcome::kPageNotShown)
+        QRT_LOG_ERROR("The " << result.notShownPage << " dialog could not be created: "
+                             << systemErrorText(result.notShownError));
     if (result.outcome == wizard::WizardOutcome::kInstall) {
         action_.properties["SKIPLICENSE"] = "1";
         action_.properties["PROG"] = "0";
@@ -262,8 +266,9 @@ void SystemRunMachine::removeOutOfDateRuntimes() {
 }
 
 void SystemRunMachine::showFinalPanes(const std::string& installDirectory, bool showVerifyPage, bool securityText,
-                                      const std::string& method) {
-    FinishUIInstallationWithSecurityPrompts(instance_, installDirectory, showVerifyPage, securityText, method);
+                                      const std::string& method, bool restartRequired) {
+    FinishUIInstallationWithSecurityPrompts(instance_, installDirectory, showVerifyPage, securityText, method,
+                                            restartRequired);
 }
 
 void SystemRunMachine::removeStrayLaunchers() { RemoveStrayRuntimeLaunchers(); }

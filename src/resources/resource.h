@@ -85,6 +85,8 @@
 #define IDC_COMPLETE_ALT_MARK 3050
 #define IDC_COMPLETE_ALT_TITLE2 3051
 #define IDC_COMPLETE_ALT_MARK2 3052
+// Shown when the install needs Windows to restart.
+#define IDC_WINDOWS_RESTART_TEXT 3053
 
 // Incomplete page.
 #define IDC_ERROR_MARK 3065

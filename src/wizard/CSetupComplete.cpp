@@ -31,6 +31,7 @@ BOOL CSetupComplete::onInitDialog() {
     show(IDC_SECURITY_LINK, data_.showSecurityText);
     show(IDC_RESTART_CHECK, data_.showRestartBrowser);
     show(IDC_RESTART_NOTE, data_.showRestartBrowser);
+    show(IDC_WINDOWS_RESTART_TEXT, data_.showWindowsRestart);
     if (data_.showRestartBrowser && data_.restartBrowser) CheckDlgButton(window(), IDC_RESTART_CHECK, BST_CHECKED);
     // The title is set once here: setting a text while it is painted would paint it again.
     SetDlgItemTextW(window(), IDC_COMPLETE_TITLE, StringResource(IDS_COMPLETE_TITLE, instance()).wide().c_str());
@@ -40,7 +41,8 @@ BOOL CSetupComplete::onInitDialog() {
     // A static draws in the font it was given, whatever its colour message selects: the texts
     // get theirs here too.
     setFont(IDC_COMPLETE_TITLE, titleFont());
-    for (const int id : {IDC_COMPLETE_UPDATE_TEXT, IDC_VERIFY_TEXT, IDC_SECURITY_TEXT, IDC_RESTART_NOTE})
+    for (const int id : {IDC_COMPLETE_UPDATE_TEXT, IDC_VERIFY_TEXT, IDC_SECURITY_TEXT, IDC_RESTART_NOTE,
+                         IDC_WINDOWS_RESTART_TEXT})
         setFont(id, normalFont());
     // After the fonts: the links measure their texts in the font they will show.
     MakeLink4SysLinkCtrl(item(IDC_UPDATE_LINK),
@@ -96,6 +98,7 @@ HBRUSH CSetupComplete::onCtlColorStatic(HDC dc, int id) {
         case IDC_COMPLETE_TITLE:
             return paintOnBackground(dc, titleFont());
         case IDC_COMPLETE_UPDATE_TEXT:
+        case IDC_WINDOWS_RESTART_TEXT:
         case IDC_VERIFY_TEXT:
         case IDC_SECURITY_TEXT:
             return paintOnBand(dc, normalFont());

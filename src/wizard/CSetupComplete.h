@@ -5,7 +5,8 @@
 #include "wizard/WizardDialog.h"
 
 // The last page of a successful install: the update note and its link, and, as the data says,
-// the security-level text, the verification text, the browser restart check box and Back. Close
+// the line that Windows must restart, the security-level text, the verification text, the
+// browser restart check box and Back. Close
 // (also Escape) ends the walk; with the restart offered but unchecked, it first asks whether to
 // restart the browsers anyway.
 class CSetupComplete : public WizardDialog, public IDialog {

@@ -17,6 +17,7 @@ struct SetupCompleteData {
     bool showSecurityText = false;
     bool showRestartBrowser = false;  // the restart check box and its note
     bool restartBrowser = true;       // the check box; written back by the page
+    bool showWindowsRestart = false;  // the install is done once Windows restarts
 };
 
 // The restore-prompts page's input and output.

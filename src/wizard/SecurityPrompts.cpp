@@ -54,7 +54,8 @@ void openVerificationPage(const std::string& method) {
 }  // namespace
 
 void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::string& installDir, bool showVerifyPage,
-                                             bool showSecurityText, const std::string& method) {
+                                             bool showSecurityText, const std::string& method,
+                                             bool windowsRestart) {
     QRT_TRACE_FUNCTION();
     const std::string qrtHome = installDir.empty() ? GetDefaultQRTInstallLocation() : installDir;
     const DeployAnswers answers = askDeployLibrary(qrtHome);
@@ -64,6 +65,7 @@ void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::stri
     restoreData.showBack = choice.restoreShowsBack;
     SetupCompleteData completeData;
     InitSetupCompleteData(completeData, choice.completeShowsBack, choice.verifyAllowed, showSecurityText);
+    completeData.showWindowsRestart = windowsRestart;
 
     CQuorPluginDialog pluginPage(instance);
     CRestoreSecurityDialog restorePage(instance, restoreData);
@@ -161,6 +163,7 @@ bool FindQuorHome(std::string& home) {
 void ShowSetupCompleteForTest(HINSTANCE instance, bool showVerifyPage) {
     SetupCompleteData data;
     InitSetupCompleteData(data, true, showVerifyPage, true);
+    data.showWindowsRestart = true;
     CSetupComplete(instance, data).show();
     ProcessSetupCompleteData(data, "");
 }

@@ -13,9 +13,11 @@
 // restarted or the restart requests cleared, the verification page opened.
 
 // `installDir` may be empty (the runtime's registered home is used); `method` is the install
-// method name (for example "qchrome"), which picks the browser of the verification page.
+// method name (for example "qchrome"), which picks the browser of the verification page;
+// `windowsRestart` adds the complete page's line that Windows must restart to finish.
 void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::string& installDir, bool showVerifyPage,
-                                             bool showSecurityText, const std::string& method);
+                                             bool showSecurityText, const std::string& method,
+                                             bool windowsRestart = false);
 
 // Fills `data` from the machine: the restart requests, the installer's bitness, the connection.
 void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText);
@@ -33,5 +35,6 @@ void ProcessRestoreSecurityData(const std::string& qrtHome, const RestoreSecurit
 std::string GetDefaultQRTInstallLocation();
 bool FindQuorHome(std::string& home);
 
-// TEST_FINAL_DIALOG: the complete page alone, with Back and the security text, then its outcome.
+// TEST_FINAL_DIALOG: the complete page alone, with Back, the security text and the line that
+// Windows must restart, then its outcome.
 void ShowSetupCompleteForTest(HINSTANCE instance, bool showVerifyPage);

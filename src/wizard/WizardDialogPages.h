@@ -13,8 +13,13 @@ public:
 
     int showWelcome(bool& changeFolder) override;
     int showFolder(bool hideBack, std::string& folder) override;
+    unsigned long notShownError() const override { return notShownError_; }
 
 private:
+    // The dialog's end code; a page that could not be created keeps its system error.
+    int ended(INT_PTR result);
+
+    unsigned long notShownError_ = 0;
     HINSTANCE instance_;
     const InstallConfigData& config_;
 };

@@ -3,7 +3,8 @@
 # (tests/net/with-servers.sh): the runtime and the auto-update component land in the 32-bit
 # registry view and the x86 program folders, the online options are read from the 32-bit view,
 # the install report is sent once and the machine counted in the 32-bit view, the package is
-# cached in "qrt1.8.0_51" (no "_x64"), and the run is logged to its end with exit code 0.
+# cached in "qrt1.8.0_51" (no "_x64"), and the run is logged to its end with exit code 0; a
+# package that asks for a restart is an install that ends with 3010.
 source "$(dirname "$0")/lib.sh"
 : "${QRT_TEST_HTTP_PORT:?run through tests/net/with-servers.sh}"
 https="https://localhost:$QRT_TEST_HTTPS_PORT"
@@ -55,4 +56,18 @@ check "the steps are logged in order" in_order "$(log_records)" \
   "Wrapper, check for reinstall case.." "Wrapper: Extract MSI ..." "MSI command line: " \
   "Wrapper: Execute MSI ..." "Auto update result: 0" "Wrapper exit code: 0"
 check "the 64-bit branch is not taken" bash -c '! grep -q "The installer is 64 bit" <<<"$1"' _ "$(log_records)"
+
+# The package asks for a restart (files in use): an install all the same, which keeps its
+# configuration, installs the auto-update component, reports, and ends with 3010.
+use_fresh_prefix
+serve_options
+run_installer /s SPONSORS=Disable MSI_CMDLINE=QRT_TEST_REBOOT=1
+check "a restart-required install ends with 3010" test "$EXIT_CODE" = 3010
+check "the runtime is registered after 3010" test "$(value_of 32 "$runtime_key" BuildNumber)" = 16
+check "the configuration stays after 3010" \
+  grep -q '^SPONSORS=Disable' "$PREFIX/drive_c/ProgramData/Ostrane/Quor/quor.settings.cfg"
+check "the component is installed after 3010" test "$(value_of 32 "$au_key" AUVersion)" = 2.8.51.16
+check "the install report is sent after 3010" test "$(posts)" = 1
+check "the steps of an install are logged after 3010" in_order "$(log_records)" \
+  "Wrapper: Execute MSI ..." "Auto update result: 0" "Wrapper exit code: 3010"
 finish

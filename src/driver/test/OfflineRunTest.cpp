@@ -134,9 +134,10 @@ public:
 
     void showErrorPage(int code) override { step("showErrorPage " + std::to_string(code)); }
     void removeOutOfDateRuntimes() override { step("removeOutOfDateRuntimes"); }
-    void showFinalPanes(const std::string& folder, bool verify, bool security, const std::string& method) override {
+    void showFinalPanes(const std::string& folder, bool verify, bool security, const std::string& method,
+                        bool restartRequired) override {
         step("showFinalPanes " + folder + " verify=" + std::to_string(verify) + " security=" + std::to_string(security) +
-             " " + method);
+             " " + method + (restartRequired ? " restart" : ""));
     }
 
     void removeStrayLaunchers() override { step("removeStrayLaunchers"); }
@@ -312,6 +313,10 @@ const std::vector<Row>& rows() {
          [](Script& s) { s.wizard.outcome = wizard::WizardOutcome::kCancelledOnFolder; }, exitcode::kSuccess,
          guardsThen(false, {"writePackage", "fetchOnlineOptions", "runWizard", "reportCancelledFolderPage",
                             "releasePackage", "closeInstallFlag", "closeProgressPage"})},
+        // A page that could not be created is nobody's choice: no install, a failure's end.
+        {"the welcome or folder page cannot be shown: no install, a failure, the clean-up", false,
+         [](Script& s) { s.wizard.outcome = wizard::WizardOutcome::kPageNotShown; }, exitcode::kPageNotShown,
+         guardsThen(false, then({"writePackage", "fetchOnlineOptions", "runWizard", "closeProgressPage"}, kCleanUp))},
         {"the engine's status cannot be cleared: no install, its code", true, [](Script& s) { s.clearStatus = {5}; },
          5, guardsThen(true, then({"writePackage", "fetchOnlineOptions", "clearPackageStatus", "closeProgressPage"},
                                   kCleanUp))},
@@ -349,12 +354,22 @@ const std::vector<Row>& rows() {
                                                      "reportOutcome exit=1619 au=-99 status=0 key=1.8.0_45 online",
                                                      "closeProgressPage"},
                                                     kCleanUp)))},
+        // Installed, with files in use until Windows restarts: the configuration stays and the
+        // auto-update component follows, as after any install.
         {"the engine asks for a restart", true, [](Script& s) { s.engine = {exitcode::kRestartRequired}; },
          exitcode::kRestartRequired,
-         guardsThen(true, then(kSilentInstall, then({"restoreRuntimeConfig", "readPackageStatus", "clearPackageStatus",
-                                                     "reportOutcome exit=3010 au=-99 status=0 key=1.8.0_45 online",
+         guardsThen(true, then(kSilentInstall, then({"installAutoUpdate",
+                                                     "reportOutcome exit=3010 au=0 status=0 key=1.8.0_45 online",
                                                      "closeProgressPage"},
                                                     kCleanUp)))},
+        {"the engine asks for a restart, interactive: the complete page says so", false,
+         [](Script& s) { s.engine = {exitcode::kRestartRequired}; }, exitcode::kRestartRequired,
+         guardsThen(false, then(kInteractiveInstall,
+                                then({"removeOutOfDateRuntimes", "showFinalPanes  verify=1 security=0 online restart",
+                                      "closeProgressPage", "releasePackage", "removeStrayLaunchers",
+                                      "installAutoUpdate", "reportOutcome exit=3010 au=0 status=0 key=1.8.0_45 online",
+                                      "closeProgressPage"},
+                                     kCleanUp)))},
         {"an unsupported Windows is warned about, and the install goes on", false,
          [](Script& s) { s.osIndex = 1; }, exitcode::kSuccess,
          then(startUpThen({"takeExtraCommandLine", "installInProgress", "checkReinstall static=0 silent=0",

@@ -31,6 +31,8 @@ public:
         return next().result;
     }
 
+    unsigned long notShownError() const override { return 1813; }  // ERROR_RESOURCE_TYPE_NOT_FOUND
+
     std::string shown;
 
 private:
@@ -53,6 +55,7 @@ struct FlowCase {
     const char* shown;
     WizardOutcome outcome;
     bool folderChosen;
+    const char* notShownPage = "";
 };
 
 TEST(WizardFlow, PagesAndOutcomes) {
@@ -60,7 +63,8 @@ TEST(WizardFlow, PagesAndOutcomes) {
         {"install", false, {{1, false}}, "W", WizardOutcome::kInstall, false},
         {"install with folder", false, {{1, true}, {1, false}}, "WF", WizardOutcome::kInstall, true},
         {"cancel on welcome", false, {{2, false}}, "W", WizardOutcome::kCancelledOnWelcome, false},
-        {"welcome not created", false, {{-1, false}}, "W", WizardOutcome::kCancelledOnWelcome, false},
+        // A page that could not be created is neither the user's Install nor their Cancel.
+        {"welcome not created", false, {{-1, false}}, "W", WizardOutcome::kPageNotShown, false, "Welcome"},
         {"cancel on folder", false, {{1, true}, {2, false}}, "WF", WizardOutcome::kCancelledOnFolder, false},
         {"back, install, folder again", false, {{1, true}, {1029, false}, {1, true}, {1, false}}, "WFW+F",
          WizardOutcome::kInstall, true},
@@ -68,7 +72,12 @@ TEST(WizardFlow, PagesAndOutcomes) {
          WizardOutcome::kInstall, false},
         {"back, then cancel on welcome", false, {{1, true}, {1029, false}, {2, false}}, "WFW+",
          WizardOutcome::kCancelledOnWelcome, false},
-        {"folder not created", false, {{1, true}, {-1, false}}, "WF", WizardOutcome::kInstall, false},
+        {"folder not created", false, {{1, true}, {-1, false}}, "WF", WizardOutcome::kPageNotShown, false,
+         "Change Folder"},
+        {"welcome not created again after Back", false, {{1, true}, {1029, false}, {-1, false}}, "WFW+",
+         WizardOutcome::kPageNotShown, false, "Welcome"},
+        {"development kit: folder not created", true, {{-1, false}}, "F-", WizardOutcome::kPageNotShown, false,
+         "Change Folder"},
         {"development kit starts at the folder", true, {{1, false}}, "F-", WizardOutcome::kInstall, true},
         {"development kit cancels", true, {{2, false}}, "F-", WizardOutcome::kCancelledOnFolder, false},
     };
@@ -78,6 +87,8 @@ TEST(WizardFlow, PagesAndOutcomes) {
         EXPECT_EQ(c.shown, pages.shown) << c.name;
         EXPECT_EQ(c.outcome, result.outcome) << c.name;
         EXPECT_EQ(c.folderChosen, result.folderChosen) << c.name;
+        EXPECT_EQ(c.notShownPage, result.notShownPage) << c.name;
+        EXPECT_EQ(*c.notShownPage ? 1813u : 0u, result.notShownError) << c.name;
         if (c.folderChosen) {
             EXPECT_EQ("D:\\Apps\\Q", result.folder) << c.name;
         }

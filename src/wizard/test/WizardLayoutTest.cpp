@@ -144,6 +144,7 @@ SetupCompleteData completeData(bool restart) {
     data.showVerifyText = !restart;
     data.showRestartBrowser = restart;
     data.firefoxRestart = restart;
+    data.showWindowsRestart = true;
     return data;
 }
 
