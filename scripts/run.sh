@@ -26,6 +26,9 @@ export WINEPREFIX=${WINEPREFIX:-$default_prefix}
 out=$("${launcher[@]}" tools/wine-run "build/$preset/qrtlaunch.exe" "build/$preset/qrtoffline.exe" "${args[@]}" |
       tr -d '\r') || true
 code=$(printf '%s\n' "$out" | sed -n 's/^exit code: //p' | tail -n 1)
+# The prefix's Wine server and Wine's services would otherwise stay for minutes (the services
+# keep the server alive): the machine is idle again once the command returns.
+"${launcher[@]}" env WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
 printf '%s\n' "$out" | grep -v '^exit code: ' || true
 user="$WINEPREFIX/drive_c/users/$(id -un)"
 temp=$user/Temp
