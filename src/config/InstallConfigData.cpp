@@ -5,6 +5,7 @@
 #include "base/Logger.h"
 #include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
+#include "config/CountryCode.h"
 #include "config/ReportConfigError.h"
 #include "settings/Exception.h"
 #include "system/HeldFolders.h"
@@ -285,6 +286,11 @@ int InstallConfigData::CheckParams(ConfigWrapper& wrapper, bool silent) {
 int InstallConfigData::CheckParam(const KeyDescriptor& descriptor, const std::string& value) const {
     if (descriptor.has(KeyDescriptor::kEnterpriseOnly) && !IsInstallerEnterprise()) {
         QRT_LOG_ERROR("The param is not supported.");
+        return kCodeUnsupportedParameter;
+    }
+    // Stored as the machine's country and named in the install report as it stands.
+    if (descriptor.name == keyName(StringKey::CountryOverride) && !isCountryCode(value)) {
+        QRT_LOG_ERROR("The value of " << descriptor.name << " is not a country of two letters: '" << value << "'");
         return kCodeUnsupportedParameter;
     }
     if (!descriptor.has(KeyDescriptor::kMustBeReadable)) return 0;

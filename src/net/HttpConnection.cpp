@@ -25,6 +25,12 @@ const size_t kFilePieceSize = 65536;
 const DWORD kDialogFlags =
     FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS | FLAGS_ERROR_UI_FLAGS_GENERATE_DATA;
 
+HttpConnection::SendThreadSeam sendThreadSeam;
+
+HANDLE startSystemThread(LPTHREAD_START_ROUTINE routine, void* parameter) {
+    return CreateThread(nullptr, 0, routine, parameter, 0, nullptr);
+}
+
 const wchar_t* verbOf(HttpConnection::Method method) {
     switch (method) {
         case HttpConnection::POST: return L"POST";
@@ -44,7 +50,8 @@ public:
     // Takes the handles; they come back through finish() when the send ended in time.
     DeadlineSend(AutoInternetHandle& session, AutoInternetHandle& connection, AutoInternetHandle& request,
                  const std::string& body)
-        : job_(new Job) {
+        : job_(new Job), startThread_(sendThreadSeam.startThread ? sendThreadSeam.startThread : startSystemThread) {
+        job_->released = sendThreadSeam.jobReleased;
         job_->session = std::move(session);
         job_->connection = std::move(connection);
         job_->request = std::move(request);
@@ -56,16 +63,19 @@ public:
     DeadlineSend& operator=(const DeadlineSend&) = delete;
 
     // Sends and waits up to `milliseconds`; false when the deadline passed first. Without an
-    // event or a thread the send runs on the caller's thread, without a deadline.
+    // event or a thread the send runs on the caller's thread, without a deadline; the job then
+    // has the caller as its only owner and stays whole until the caller lets it go.
     bool run(DWORD milliseconds) {
         if (job_->done) {
+            // The thread's reference, taken before the thread can let it go, and given back when
+            // no thread started.
             InterlockedIncrement(&job_->references);
-            AutoHandleT thread(CreateThread(nullptr, 0, &DeadlineSend::send, job_, 0, nullptr));
+            AutoHandleT thread(startThread_(&DeadlineSend::sendOnThread, job_));
             if (thread) return WaitForSingleObject(job_->done.get(), milliseconds) == WAIT_OBJECT_0;
             InterlockedDecrement(&job_->references);
         }
         QRT_LOG_WARNING("The request's send runs without a deadline: error " << GetLastError());
-        send(job_);
+        send(*job_);
         return true;
     }
     // After run() returned true: the send's result, and the handles back to the caller.
@@ -86,25 +96,31 @@ private:
         BOOL sent = FALSE;
         DWORD error = ERROR_SUCCESS;
         AutoHandleT done;
+        void (*released)() = nullptr;
     };
 
-    static DWORD WINAPI send(LPVOID parameter) {
+    static void send(Job& job) {
+        void* data = job.body.empty() ? nullptr : &job.body[0];
+        job.sent = HttpSendRequestW(job.request.get(), nullptr, 0, data, static_cast<DWORD>(job.body.size()));
+        job.error = job.sent ? ERROR_SUCCESS : GetLastError();
+    }
+    // The send's own thread: tells the caller, then lets go of its reference.
+    static DWORD WINAPI sendOnThread(LPVOID parameter) {
         Job* job = static_cast<Job*>(parameter);
-        void* data = job->body.empty() ? nullptr : &job->body[0];
-        job->sent = HttpSendRequestW(job->request.get(), nullptr, 0, data, static_cast<DWORD>(job->body.size()));
-        job->error = job->sent ? ERROR_SUCCESS : GetLastError();
-        if (job->done) {
-            SetEvent(job->done.get());
-            release(job);
-        }
+        send(*job);
+        SetEvent(job->done.get());
+        release(job);
         return 0;
     }
     // The last of the caller and the thread to let go deletes the job, with any handles it holds.
+    // Each owner lets go once.
     static void release(Job* job) {
+        if (job->released) job->released();
         if (InterlockedDecrement(&job->references) == 0) delete job;
     }
 
     Job* job_;
+    HANDLE (*startThread_)(LPTHREAD_START_ROUTINE, void*);
 };
 
 // The text of a WinINet error code is in the library's own message table.
@@ -208,6 +224,8 @@ HttpConnection::http_error::http_error(int status)
 HttpConnection::content_is_too_big::content_is_too_big(long long size)
     : exception("Content size exceeds maximum size (" + std::to_string(kMaxContentSize / 1048576) + " MB), size is " +
                 (size >= 0 ? std::to_string(size) + " bytes" : std::string("unknown"))) {}
+
+void HttpConnection::setSendThreadSeam(const SendThreadSeam& seam) { sendThreadSeam = seam; }
 
 ParsedUrl HttpConnection::parseUrl(const std::string& url) {
     const UrlParts parts = crackUrl(url);

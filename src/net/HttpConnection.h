@@ -114,6 +114,16 @@ public:
         AutoInternetHandle request_;
     };
 
+    // The thread of a request's send, as a test replaces it. `startThread` starts the send's
+    // thread (null: it could not start); `jobReleased` hears every release of a send's job, by
+    // the caller or by the send's thread. A null member keeps the system's own; a send keeps the
+    // hooks it started with.
+    struct SendThreadSeam {
+        HANDLE (*startThread)(LPTHREAD_START_ROUTINE routine, void* parameter) = nullptr;
+        void (*jobReleased)() = nullptr;
+    };
+    static void setSendThreadSeam(const SendThreadSeam& seam);
+
     explicit HttpConnection(std::string url) : url(std::move(url)) {}
 
     // `url` as connect() splits it. Throws as connect() does for a URL it cannot split; any

@@ -10,5 +10,6 @@
 // Never throws.
 bool GetCountry(const std::string& serverAddress, bool interactive, std::string& country);
 
-// The stored "Country" when it is one or two characters long.
+// The stored "Country" when it is a country (two ASCII letters); anything else an older installer
+// stored is ignored (logged), so that the caller looks the country up again.
 bool ReadStoredCountry(std::string& country);

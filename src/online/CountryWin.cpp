@@ -3,23 +3,13 @@
 #include <stdexcept>
 
 #include "base/Logger.h"
+#include "config/CountryCode.h"
 #include "metrics/MetricsRunValues.h"
 #include "metrics/MetricsUrlRule.h"
 #include "metrics/ProductValues.h"
 #include "net/HttpConnection.h"
 
 namespace {
-
-const size_t kCountryLength = 2;
-
-// The value goes into the machine's policy key and into the report as it is: two ASCII letters
-// and nothing else (no markup, no control characters, no bytes of another code page).
-bool isCountryCode(const std::string& value) {
-    if (value.size() != kCountryLength) return false;
-    for (char c : value)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    return true;
-}
 
 std::string lookUpCountry(const std::string& serverAddress, bool interactive) {
     HttpConnection connection(serverAddress);
@@ -34,7 +24,12 @@ std::string lookUpCountry(const std::string& serverAddress, bool interactive) {
 
 bool ReadStoredCountry(std::string& country) {
     std::string stored;
-    if (!GetPolicyValue("Country", stored) || stored.empty() || stored.size() > kCountryLength) return false;
+    if (!GetPolicyValue("Country", stored) || stored.empty()) return false;
+    // An older installer stored what its lookup answered; what is no country is looked up again.
+    if (!isCountryCode(stored)) {
+        QRT_LOG_WARNING("The stored Country '" << stored << "' is not a country of two letters; ignored");
+        return false;
+    }
     country = stored;
     return true;
 }

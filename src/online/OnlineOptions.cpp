@@ -1,23 +1,25 @@
 #include "online/OnlineOptions.h"
 
+#include <stdexcept>
+
+#include "base/VekError.h"
 #include "xml/XmlReader.h"
 
 namespace {
 
 const size_t kMaxValue = 255;
 
-// The element's text, cut to at most kMaxValue bytes without splitting a character.
+// The element's text, whole. A longer value is not cut to fit: cut, an address would name
+// another address, so the document is refused.
 bool elementText(const xml::XmlNode* parent, const char* name, std::string& out) {
     const xml::XmlNode* element = xml::findChildElement(parent->firstChild.get(), name);
     if (!element) return false;
     std::string text;
     for (const xml::XmlNode* child = element->firstChild.get(); child; child = child->next.get())
         if (child->isText) text += child->name;
-    if (text.size() > kMaxValue) {
-        size_t end = kMaxValue;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text.resize(end);
-    }
+    if (text.size() > kMaxValue)
+        QRT_THROW(std::runtime_error("The options document's <" + std::string(name) + "> is longer than " +
+                                     std::to_string(kMaxValue) + " bytes (" + std::to_string(text.size()) + ")"));
     out = text;
     return true;
 }
@@ -27,6 +29,10 @@ bool elementText(const xml::XmlNode* parent, const char* name, std::string& out)
 int readOnlineOptions(const std::string& document, const std::string& languageCode, OnlineOptions& options) {
     const std::unique_ptr<xml::XmlNode> root = xml::XmlReader::parse(document.c_str());
     if (!root || root->isText || root->name != "quor-update") return 0;
+    // An answer without a length ends wherever the connection closed; the root's end tag is the
+    // document's last word, so only a closed root tells that the document came whole.
+    if (!root->closed) QRT_THROW(std::runtime_error("The options document ends before its root element is closed"));
+    OnlineOptions read = options;
     int result = 0;
     for (const xml::XmlNode* info = root->firstChild.get(); info; info = info->next.get()) {
         if (info->isText || info->name != "information") continue;
@@ -34,15 +40,16 @@ int readOnlineOptions(const std::string& document, const std::string& languageCo
         const std::string* language = xml::attributeValue(info->attributes.get(), "xml:lang");
         if (!version || *version != "1.0" || !language || (*language != languageCode && *language != "en")) continue;
         result = 0;
-        elementText(info, "offline-options", options.offlineOptions);
+        elementText(info, "offline-options", read.offlineOptions);
         std::string postStatus;
         if (elementText(info, "post-status", postStatus) && postStatus != "0") {
-            options.postStatus = postStatus;
+            read.postStatus = postStatus;
             result = 1;
         }
-        elementText(info, "cntry-lookup", options.countryLookup);
-        elementText(info, "msi-url", options.bannerBase);
+        elementText(info, "cntry-lookup", read.countryLookup);
+        elementText(info, "msi-url", read.bannerBase);
         if (*language == languageCode) break;
     }
+    options = read;
     return result;
 }

@@ -21,10 +21,22 @@ struct ResponseRecord {
     void* entries;
 };
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A drive with its root ("C:\...") or a share or device path ("\\server\share", "\\?\C:\...").
+// Anything else ("qrt", "..\qrt", "C:qrt", "\qrt") depends on the current folder or drive, and
+// the loader would look for it along its search path, which begins at the installer's folder.
+bool isFullPath(const std::string& path) {
+    const bool drive = path.size() >= 3 && isDriveLetter(path[0]) && path[1] == ':' && isSeparator(path[2]);
+    return drive || (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]));
+}
+
 HMODULE loadByFullPath(const std::string& path, DeployLibLoader::LoadLibraryFunction load) {
     const std::wstring widePath = tstrings::toUtf16(path);
     HMODULE module = load(widePath.c_str(), nullptr, kLibrarySearch);
-    // A loader without the search flags rejects them (as for the system's own libraries).
+    // A loader without the search flags rejects them (as for the system's own libraries). The
+    // path is a full one (checked before), so the altered search path still loads this very file.
     if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
         QRT_LOG_INFO("Loader without search flags: loading " << path << " with the altered search path");
         module = load(widePath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -43,6 +55,11 @@ DeployLibLoader::DeployLibLoader(const std::string& quorHome, LoadLibraryFunctio
         throw DeployLibLoaderError("quorHome is empty. Fail to load deploy lib");
     }
     QRT_LOG_INFO("DeployLibLoader: quorHome is " << quorHome);
+    if (!isFullPath(quorHome)) {
+        QRT_LOG_ERROR("quorHome is not a full path: " << quorHome);
+        QRT_LOG_ERROR("Failed to load Deploy library");
+        throw DeployLibLoaderError("Failed to load Deploy library");
+    }
     const std::string runtimePath = quorHome + "\\bin\\" + kRuntimeLibrary;
     const std::string deployPath = quorHome + "\\bin\\" + kDeployLibrary;
     QRT_LOG_INFO("DeployLib path is " << deployPath);

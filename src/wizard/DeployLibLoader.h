@@ -34,8 +34,9 @@ public:
     typedef HMODULE(WINAPI* LoadLibraryFunction)(LPCWSTR path, HANDLE reserved, DWORD flags);
 
     // Loads "<quorHome>\bin\msvcr100.dll", then "<quorHome>\bin\deploy.dll", and finds its
-    // export. Throws DeployLibLoaderError for an empty home, a library that cannot be loaded or
-    // a missing export; what was loaded stays loaded until the object goes.
+    // export. Throws DeployLibLoaderError for an empty home, a home that is not a full path (from
+    // a drive's root or a share; nothing is loaded), a library that cannot be loaded or a missing
+    // export; what was loaded stays loaded until the object goes.
     explicit DeployLibLoader(const std::string& quorHome, LoadLibraryFunction load = LoadLibraryExW);
     ~DeployLibLoader();
     DeployLibLoader(const DeployLibLoader&) = delete;

@@ -18,6 +18,9 @@ struct XmlAttribute {
 // An element (name, attributes, content) or a text node (its text in `name`).
 struct XmlNode {
     bool isText = false;
+    // An element whose own end tag ("</name>", the same name) or "/>" the reader met: only then did
+    // the text hold the whole element. The tree is built the same either way.
+    bool closed = false;
     std::string name;
     std::unique_ptr<XmlNode> next;        // next sibling
     std::unique_ptr<XmlNode> firstChild;  // first node of the content

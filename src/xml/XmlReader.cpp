@@ -168,6 +168,7 @@ std::unique_ptr<XmlNode> XmlReader::parseList(int depth) {
         readAttributes(*element);
         nextToken();
         if (token == EmptyTagClose) {
+            element->closed = true;
             nextToken();
         } else if (token == TagClose) {
             nextToken();
@@ -177,7 +178,9 @@ std::unique_ptr<XmlNode> XmlReader::parseList(int depth) {
                 element->firstChild = parseList(depth + 1);
             }
             if (token == EndElement) {
+                const bool ownEndTag = tokenText == element->name;
                 while (token != TagClose && token != EndOfInput) nextToken();
+                element->closed = ownEndTag && token == TagClose;
                 nextToken();
             }
         }

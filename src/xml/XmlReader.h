@@ -11,7 +11,9 @@ namespace xml {
 // A small non-validating reader for the documents the installer fetches from the network. It
 // skips declarations, comments, document types and processing instructions, replaces the five
 // predefined entities in text, and never reports errors: what it cannot read ends the tree. End
-// tags are not compared with start tags. Each call has its own state.
+// tags are not compared with start tags to build the tree; only an element's own end tag marks it
+// closed (XmlNode::closed), so a caller can tell a text that was cut short. Each call has its own
+// state.
 class XmlReader {
 public:
     // Nesting deeper than this ends the tree, so that hostile input cannot exhaust the stack.

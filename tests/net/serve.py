@@ -8,6 +8,8 @@ request is appended to --record as one JSON line (method, path, headers, body). 
 
   /files/NAME                  the file NAME of --root (404 when missing)
   /applet/NAME                 the same, where the product fetches its documents
+  /unsized/NAME                the file NAME of --root without Content-Length: the connection's
+                               close ends it, wherever the file ends
   /body?size=N[&length=0]      N bytes of a fixed pattern, with or without Content-Length
   /status?code=N[&reason=T]    an empty answer with that status line
   /header?name=H&size=N        status 200 with header H of N characters
@@ -87,6 +89,11 @@ class Handler(BaseHTTPRequestHandler):
             if not self.server.root or not os.path.isfile(path):
                 return self.answer(404)
             return self.answer(200, open(path, "rb").read())
+        if url.path.startswith("/unsized/"):
+            path = os.path.join(self.server.root or "", os.path.basename(url.path))
+            if not self.server.root or not os.path.isfile(path):
+                return self.answer(404)
+            return self.answer(200, open(path, "rb").read(), length=False)
         if url.path == "/body":
             return self.answer(200, pattern(int(query.get("size", "0"))), length=query.get("length") != "0")
         if url.path == "/status":

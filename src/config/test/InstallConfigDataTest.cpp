@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/Prompts.h"
+#include "base/test/RecordingPrompts.h"
 #include "config/InstallConfigData.h"
 #include "settings/Exception.h"
 #include "system/test/LogTail.h"
@@ -116,6 +117,38 @@ TEST_F(InstallConfigDataTest, MissingFilesAndEnterpriseKeys) {
     InstallConfigData enterprise(GetModuleHandleW(nullptr), quietPrompts());
     EXPECT_EQ(enterprise.LoadConfigSettings({"x", "/s", "USAGETRACKER_CFG=C:\\u.cfg"}), 3090);
     EXPECT_FALSE(enterprise.IsInstallerEnterprise());
+}
+
+// The override is stored as the machine's country and named in the report as it stands: only
+// two ASCII letters are a country. Anything else is a wrong value, refused with the switches'
+// message, from the command line as from a file.
+TEST_F(InstallConfigDataTest, ACountryOverrideIsTwoLettersOrRefused) {
+    const struct {
+        std::string value;
+        bool accepted;
+    } cases[] = {
+        {"DE", true}, {"ch", true}, {"D", false}, {"DEU", false}, {"1A", false}, {"<b", false},
+        {"D ", false}, {"\xC3\xA9", false}, {"D\xC3\xA9", false}, {"@[", false}, {"`{", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromFile : {false, true}) {
+            const std::string line = "COUNTRYOVERRIDE=" + c.value;
+            writeFile("C:\\qrt-config-test\\install.cfg", line + "\n");
+            const std::string argument = fromFile ? "INSTALLCFG=C:\\qrt-config-test\\install.cfg" : line;
+            RecordingPrompts prompts;
+            InstallConfigData fresh(GetModuleHandleW(nullptr), prompts);
+            const int code = fresh.LoadConfigSettings({"C:\\qrtoffline.exe", argument});
+            if (c.accepted) {
+                EXPECT_EQ(code, 0) << argument;
+                EXPECT_EQ(fresh.GetStringSetting(StringKey::CountryOverride), c.value) << argument;
+                EXPECT_TRUE(prompts.told.empty()) << argument;
+                continue;
+            }
+            EXPECT_EQ(code, 3090) << argument;
+            ASSERT_EQ(prompts.told.size(), 1u) << argument;
+            EXPECT_THAT(prompts.told[0].text, HasSubstr("switches:\n\"COUNTRYOVERRIDE\";")) << argument;
+        }
+    }
 }
 
 TEST_F(InstallConfigDataTest, MalformedInstallFileStopsTheLoad) {

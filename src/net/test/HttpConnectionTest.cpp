@@ -215,6 +215,61 @@ TEST_F(HttpConnectionTest, AHandshakeThatNeverEndsEndsTheRequest) {
     }
 }
 
+// A system that cannot start the send's thread: the send runs on the caller's thread.
+volatile LONG jobReleases = 0;
+HANDLE noThread(LPTHREAD_START_ROUTINE, void*) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+void countRelease() { InterlockedIncrement(&jobReleases); }
+
+// The seam for one test; the system's own again afterwards, whatever the test's outcome.
+struct SendThreadSeamScope {
+    explicit SendThreadSeamScope(const HttpConnection::SendThreadSeam& seam) { HttpConnection::setSendThreadSeam(seam); }
+    ~SendThreadSeamScope() { HttpConnection::setSendThreadSeam(HttpConnection::SendThreadSeam()); }
+};
+
+// Without a thread of its own the send's job has one owner, the caller: it is released once, after
+// the handles came back, and the answer is read through them.
+TEST_F(HttpConnectionTest, ASendWhoseThreadCannotStartKeepsItsJobToTheEnd) {
+    const struct {
+        std::string url;
+        HttpConnection::Method method;
+        const char* body;
+        int status;
+        const char* answer;
+    } cases[] = {
+        {httpUrl("/body?size=7"), HttpConnection::GET, "", 200, " !\"#$%&"},
+        {httpsUrl("/collect"), HttpConnection::POST, "<request>x</request>", 200, "ok"},
+        {httpUrl("/status?code=404"), HttpConnection::GET, "", 404, ""},
+    };
+    HttpConnection::SendThreadSeam seam;
+    seam.startThread = noThread;
+    seam.jobReleased = countRelease;
+    SendThreadSeamScope scope(seam);
+    for (const auto& c : cases) {
+        testservers::clearRecordedRequests();
+        jobReleases = 0;
+        LogTail log;
+        HttpConnection connection(c.url);
+        connection.allowHttp = true;
+        connection.method = c.method;
+        connection.body = c.body;
+        {
+            HttpConnection::Response response = connection.connect(false);
+            EXPECT_EQ(jobReleases, 1) << c.url;
+            EXPECT_EQ(response.statusCode(), c.status) << c.url;
+            EXPECT_EQ(response.contentAsText(), c.answer) << c.url;
+        }
+        EXPECT_EQ(jobReleases, 1) << c.url;
+        const auto requests = testservers::recordedRequests();
+        ASSERT_EQ(requests.size(), 1u) << c.url;
+        EXPECT_EQ(requests[0].body, c.body) << c.url;
+        EXPECT_NE(log.text().find("The request's send runs without a deadline: error 8"), std::string::npos)
+            << log.text();
+    }
+}
+
 TEST_F(HttpConnectionTest, ClosedPortsAndGarbageEndTheRequest) {
     HttpConnection closed("http://localhost:1/");
     closed.allowHttp = true;

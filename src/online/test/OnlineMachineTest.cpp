@@ -151,6 +151,38 @@ TEST_F(OnlineTest, AStoredCountryMakesNoRequest) {
     EXPECT_TRUE(testservers::recordedRequests().empty());
 }
 
+// A stored "Country" counts only when it is what the lookup itself would store: two ASCII
+// letters. Anything else (an older installer's value) is looked up again and replaced.
+TEST_F(OnlineTest, AStoredValueThatIsNoCountryIsLookedUpAgain) {
+    const struct {
+        const char* stored;
+        bool lookedUp;
+        const char* country;
+    } cases[] = {
+        {"FR", false, "FR"}, {"fr", false, "fr"}, {"D", true, "DE"}, {"<b", true, "DE"}, {"1A", true, "DE"},
+        {" D", true, "DE"}, {"\xC3\xA9", true, "DE"}, {"DEU", true, "DE"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetPolicyValue(c.stored, "Country")) << c.stored;
+        testservers::clearRecordedRequests();
+        std::string stored;
+        EXPECT_EQ(ReadStoredCountry(stored), !c.lookedUp) << c.stored;
+        EXPECT_TRUE(GetCountry(testservers::httpUrl("/country?value=DE"), false, run.country)) << c.stored;
+        EXPECT_EQ(run.country, c.country) << c.stored;
+        EXPECT_TRUE(GetPolicyValue("Country", stored));
+        EXPECT_EQ(stored, c.country) << c.stored;
+        EXPECT_EQ(testservers::recordedRequests().size(), c.lookedUp ? 1u : 0u) << c.stored;
+    }
+
+    // The options step asks the stored value first, then looks up.
+    ASSERT_TRUE(SetPolicyValue("<b", "Country"));
+    testservers::serveFile("options.xml", options(testservers::httpsUrl("/collect")));
+    setOptionsAddress(testservers::httpsUrl("/files/options.xml").c_str());
+    run = MetricsRunValues();
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(run.country, "CH");
+}
+
 TEST_F(OnlineTest, TheLookupStoresTwoLettersOnly) {
     const struct {
         const char* value;  // as the query of the servers' route
@@ -319,6 +351,56 @@ TEST_F(OnlineTest, ABannerThatDoesNotMatchIsDeleted) {
     EXPECT_EQ(run.country, "YY");
     EXPECT_FALSE(FileUtils::exists(banner));
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
+}
+
+// An answer without a length ends where the connection closed: a document cut there, or one
+// with a value longer than the 255 bytes a value may have, counts as no document. Nothing of it
+// is used: no collector, no country lookup, no banner.
+TEST_F(OnlineTest, ACutDocumentOrAnOverlongValueIsNoDocument) {
+    const std::string collector = testservers::httpsUrl("/collect");
+    const std::string whole = options(collector);
+    const std::string cutAddress = "<post-status>" + testservers::httpsUrl("/coll");
+    const std::string longCollector = collector + "?" + std::string(300 - collector.size() - 1, 'a');
+    const std::string longBanner = testservers::httpUrl("/files?") + std::string(300, 'b');
+    ASSERT_EQ(longCollector.size(), 300u);
+    const struct {
+        const char* what;
+        std::string document;
+        const char* route;
+        const char* logged;
+    } cases[] = {
+        {"cut in the collector's address", whole.substr(0, whole.find(cutAddress) + cutAddress.size()), "/unsized/",
+         "ends before its root element is closed"},
+        {"cut before the root's end tag", whole.substr(0, whole.rfind("</quor-update>")), "/unsized/",
+         "ends before its root element is closed"},
+        {"a 300-byte collector address", options(longCollector), "/files/", "<post-status> is longer than 255 bytes"},
+        {"a 300-byte banner address", options(collector, "en", longBanner), "/files/",
+         "<msi-url> is longer than 255 bytes"},
+    };
+    for (const auto& c : cases) {
+        run = MetricsRunValues();
+        testservers::clearRecordedRequests();
+        testservers::serveFile("options.xml", c.document);
+        setOptionsAddress(testservers::httpsUrl(std::string(c.route) + "options.xml").c_str());
+        LogTail log;
+        EXPECT_EQ(fetch(), 0) << c.what;
+        EXPECT_EQ(run.metricsUrl, "") << c.what;
+        EXPECT_EQ(run.country, "YY") << c.what;
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.what << "\n" << log.text();
+        const auto requests = testservers::recordedRequests();
+        EXPECT_EQ(requests.size(), 1u) << c.what;  // the document only
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].path, std::string(c.route) + "options.xml") << c.what;
+        }
+    }
+
+    // The same document whole, without a length: the close ends it after its root.
+    run = MetricsRunValues();
+    testservers::serveFile("options.xml", whole);
+    setOptionsAddress(testservers::httpsUrl("/unsized/options.xml").c_str());
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(run.metricsUrl, collector);
+    EXPECT_EQ(run.country, "CH");
 }
 
 TEST_F(OnlineTest, TheChosenLanguageNamesTheBannerAndItsDigest) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "online/OnlineOptions.h"
@@ -57,13 +58,79 @@ TEST(OnlineOptions, OtherDocumentsGiveNothing) {
     }
 }
 
-TEST(OnlineOptions, ValuesKeepAtMost255Characters) {
+// A value is kept whole or not at all: one cut to fit would send the report, or the lookup, to
+// another address. A value of more than 255 bytes refuses the document, whatever element holds it.
+TEST(OnlineOptions, ValuesOfMoreThan255BytesRefuseTheDocument) {
+    const std::string longest = "https://m.example/" + std::string(255 - 18, 'a');
+    ASSERT_EQ(longest.size(), 255u);
+    OnlineOptions kept;
+    EXPECT_EQ(readOnlineOptions(document(information("en", longest.c_str(), longest.c_str())), "en", kept), 1);
+    EXPECT_EQ(kept.postStatus, longest);
+    EXPECT_EQ(kept.bannerBase, longest);
+
+    const std::string tooLong = longest + "b";
+    const std::string twoByteCharacter = longest.substr(0, 254) + "\xC3\xA9";  // 256 bytes, 255 characters
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"post-status", information("en", tooLong.c_str())},
+        {"msi-url", information("en", "https://m.example/en", tooLong.c_str())},
+        {"post-status ending in a two-byte character", information("en", twoByteCharacter.c_str())},
+        {"offline-options",
+         "<information version=\"1.0\" xml:lang=\"en\"><offline-options>" + tooLong +
+             "</offline-options><post-status>https://m.example/en</post-status></information>"},
+        {"cntry-lookup",
+         "<information version=\"1.0\" xml:lang=\"en\"><post-status>https://m.example/en</post-status>"
+         "<cntry-lookup>" + tooLong + "</cntry-lookup></information>"},
+        {"in the English element before the user's",
+         information("en", tooLong.c_str()) + information("de", "https://m.example/de")},
+    };
+    for (const auto& c : cases) {
+        OnlineOptions options;
+        EXPECT_THROW(readOnlineOptions(document(c.body), "de", options), std::runtime_error) << c.what;
+        EXPECT_EQ(options.postStatus, "") << c.what;
+        EXPECT_EQ(options.offlineOptions, "") << c.what;
+        EXPECT_EQ(options.countryLookup, "") << c.what;
+        EXPECT_EQ(options.bannerBase, "") << c.what;
+    }
+
+    // Elements that are not read are not held to it.
     OnlineOptions options;
-    const std::string longUrl = "https://m.example/" + std::string(400, 'a');
-    EXPECT_EQ(readOnlineOptions(document(information("en", longUrl.c_str(), longUrl.c_str())), "en", options), 1);
-    EXPECT_EQ(options.postStatus, longUrl.substr(0, 255));
-    EXPECT_EQ(options.bannerBase.size(), 255u);
-    EXPECT_EQ(options.offlineOptions, "opt-en");
+    EXPECT_EQ(readOnlineOptions(document(information("fr", tooLong.c_str()) + information("de", "https://m.example/de") +
+                                         information("en", tooLong.c_str())),
+                                "de", options),
+              1);
+    EXPECT_EQ(options.postStatus, "https://m.example/de");
+}
+
+// Without a length the connection's close ends the answer wherever it broke: only a document
+// whose root element is closed came whole.
+TEST(OnlineOptions, ADocumentWhoseRootIsNotClosedIsRefused) {
+    const std::string whole = document(information("en", "https://m.example/collect"));
+    const size_t address = whole.find("https://m.example/collect");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"in the collector's address", whole.substr(0, address + 20)},
+        {"after the collector's address", whole.substr(0, whole.find("</post-status>"))},
+        {"before the root's end tag", whole.substr(0, whole.rfind("</quor-update>"))},
+        {"in the root's end tag", whole.substr(0, whole.size() - 1)},
+        {"in the root's end tag's name", whole.substr(0, whole.size() - 4)},
+        {"another end tag for the root", whole.substr(0, whole.rfind("</quor-update>")) + "</information>"},
+        {"only the root's start tag", "<quor-update>"},
+    };
+    for (const auto& c : cases) {
+        OnlineOptions options;
+        EXPECT_THROW(readOnlineOptions(c.text, "en", options), std::runtime_error) << c.what;
+        EXPECT_EQ(options.postStatus, "") << c.what;
+        EXPECT_EQ(options.countryLookup, "") << c.what;
+    }
+    for (const std::string& text : {whole, whole + "\n", whole + "<!-- end -->", std::string("<quor-update/>")}) {
+        OnlineOptions options;
+        EXPECT_NO_THROW(readOnlineOptions(text, "en", options)) << text;
+    }
 }
 
 }  // namespace

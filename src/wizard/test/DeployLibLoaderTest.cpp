@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Tstrings.h"
+#include "system/test/LogTail.h"
 #include "wizard/DeployLibLoader.h"
 
 // The loader against the stand-in deployment library and C runtime library, copied into a
@@ -170,6 +171,36 @@ TEST_F(DeployLibLoaderTest, ALoaderWithoutSearchFlagsStillLoadsByFullPath) {
     ASSERT_EQ(loaderCalls.size(), 2u);
     EXPECT_EQ(loaderCalls[1].path, bin + L"deploy.dll");
     EXPECT_EQ(loaderCalls[1].flags, kSearchFlags);
+}
+
+// A home that is not a full path would be resolved by the loader through its search path, which
+// begins at the installer's own folder: it is refused before anything is loaded, as a library
+// that is missing is. A full path, local or on a share, is asked of the loader.
+TEST_F(DeployLibLoaderTest, AHomeThatIsNotAFullPathLoadsNothing) {
+    const std::string home = this->home();
+    const char* const relative[] = {"qrt", "qrt\\jre", ".\\qrt", "..\\qrt", "C:qrt", "\\qrt", "/qrt"};
+    for (const char* quorHome : relative) {
+        loaderCalls.clear();
+        LogTail log;
+        try {
+            DeployLibLoader loader(quorHome, loaderWithoutSearchFlags);
+            ADD_FAILURE() << "no error for " << quorHome;
+        } catch (const DeployLibLoader::DeployLibLoaderError& error) {
+            EXPECT_STREQ(error.what(), "Failed to load Deploy library") << quorHome;
+        }
+        EXPECT_EQ(loaderCalls.size(), 0u) << quorHome;
+        EXPECT_NE(log.text().find(std::string("quorHome is not a full path: ") + quorHome), std::string::npos)
+            << log.text();
+        EXPECT_NE(log.text().find("Failed to load Deploy library"), std::string::npos) << log.text();
+    }
+    for (const std::string& full : {home, std::string("c:/qrt"), std::string("\\\\server\\share\\qrt"),
+                                     "\\\\?\\" + home}) {
+        loaderCalls.clear();
+        EXPECT_THROW({ DeployLibLoader loader(full, loaderFindingNothing); }, DeployLibLoader::DeployLibLoaderError)
+            << full;
+        ASSERT_EQ(loaderCalls.size(), 2u) << full;
+        EXPECT_EQ(loaderCalls[1].path, tstrings::toUtf16(full + "\\bin\\deploy.dll")) << full;
+    }
 }
 
 TEST_F(DeployLibLoaderTest, LoadingErrors) {

@@ -153,6 +153,52 @@ TEST(XmlReader, TreeShapes) {
     EXPECT_FALSE(XmlReader::parse(nullptr));
 }
 
+// The shape with every element that was not closed marked "?".
+std::string closedShape(const XmlNode* first) {
+    std::string out;
+    for (const XmlNode* node = first; node != nullptr; node = node->next.get()) {
+        if (!out.empty()) out += ' ';
+        out += node->isText ? "'" + node->name + "'" : node->name + (node->closed ? "" : "?");
+        if (node->firstChild) out += "[" + closedShape(node->firstChild.get()) + "]";
+    }
+    return out;
+}
+
+// A text cut anywhere leaves the elements it cut open: only an element's own complete end tag,
+// or "/>", closes it.
+TEST(XmlReader, ElementsTellWhetherTheyWereClosed) {
+    const struct {
+        const char* text;
+        const char* shape;
+    } cases[] = {
+        {"<r><e/><f>t</f></r>", "r[e f['t']]"},
+        {"<r><f>t</f ></r >", "r[f['t']]"},
+        {"<r/>", "r"},
+        {"<r", "r?"},
+        {"<r /", "r?"},
+        {"<r><a>", "r?[a?]"},
+        {"<r><a>text", "r?[a?['text']]"},
+        {"<r><a>text</a", "r?[a?['text']]"},
+        {"<r><a>text</a>", "r?[a['text']]"},
+        {"<r><a>text</a></", "r?[a['text']]"},
+        {"<r><a>text</a></r", "r?[a['text']]"},
+        {"<r><a>text</a></rr>", "r?[a['text']]"},       // another name closes nothing
+        {"<r><a></b><c/></r>", "r[a? c]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<XmlNode> root = XmlReader::parse(c.text);
+        EXPECT_EQ(closedShape(root.get()), c.shape);
+    }
+    // Nesting that ends the tree leaves the elements around it open.
+    std::string deep;
+    for (int i = 0; i <= XmlReader::kMaxDepth + 1; ++i) deep += "<a>";
+    for (int i = 0; i <= XmlReader::kMaxDepth + 1; ++i) deep += "</a>";
+    std::unique_ptr<XmlNode> root = XmlReader::parse(deep.c_str());
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->closed);
+}
+
 TEST(XmlReader, ElementNames) {
     std::unique_ptr<XmlNode> root = XmlReader::parse("<ns:a-b.c_1><Xy/></ns:a-b.c_1>");
     ASSERT_TRUE(root);
