@@ -1,7 +1,8 @@
 // qrtlaunch PROGRAM [ARGS...]: starts the program, waits for it and prints
 // "exit code: N" with its full 32-bit exit code as a signed number, then
-// "peak working set: N" with the most memory (bytes) the program had in its working set
-// (sampled every 20 ms; left out when it cannot be read).
+// "peak working set: N" with the most memory (bytes) the program had in its working set and
+// "peak private bytes: N" with the most memory it had committed for itself (both sampled every
+// 20 ms; left out when they cannot be read).
 #include <windows.h>
 #include <psapi.h>
 
@@ -41,11 +42,16 @@ int wmain() {
     }
     // The peak is read while the program runs: Wine knows a process's memory only while it lives.
     SIZE_T peak = 0;
+    SIZE_T peakPrivate = 0;
     do {
         PROCESS_MEMORY_COUNTERS memory = {};
         memory.cb = sizeof(memory);
-        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory)) && memory.PeakWorkingSetSize > peak)
-            peak = memory.PeakWorkingSetSize;
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory))) {
+            if (memory.PeakWorkingSetSize > peak) peak = memory.PeakWorkingSetSize;
+            // The committed private memory: what the program allocated, not the image or the
+            // mapped files it only reads.
+            if (memory.PeakPagefileUsage > peakPrivate) peakPrivate = memory.PeakPagefileUsage;
+        }
     } while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -53,6 +59,7 @@ int wmain() {
     CloseHandle(process.hProcess);
     std::printf("exit code: %ld\n", static_cast<long>(static_cast<int>(code)));
     if (peak) std::printf("peak working set: %llu\n", static_cast<unsigned long long>(peak));
+    if (peakPrivate) std::printf("peak private bytes: %llu\n", static_cast<unsigned long long>(peakPrivate));
     std::fflush(stdout);
     return static_cast<int>(code);
 }

@@ -163,6 +163,8 @@ bool OfflineRun::extractPackage() {
             exitCode_ = exitcode::kPackageMissing;
             return false;
         case PackageWrite::kWritten:
+            // Marks the end of the write and its read-back, which grow with the package.
+            logit("Wrapper: Extract MSI done.");
             break;
     }
     // Once per run; whatever the network does, the install goes on.
@@ -284,13 +286,19 @@ bool OfflineRun::installed() const {
 // report an install as done that the package itself declared unfinished, silent or not.
 void OfflineRun::executeWithReinstallRetry() {
     if (!verifyHeldPackage()) return;
-    exitCode_ = machine_.executePackage();
+    executePackage();
     if (!machine_.packageAsksForReinstall()) return;
     if (!clearPackageStatus("ClearMSIStatus() failed.")) return;
     statusError_ = extendedError_ = 0;
     machine_.clearInstallStatus();
     if (!verifyHeldPackage()) return;
+    executePackage();
+}
+
+// The engine's end is logged: what the run does after it is the installer's own time.
+void OfflineRun::executePackage() {
     exitCode_ = machine_.executePackage();
+    logit("Wrapper: MSI ended with " + std::to_string(exitCode_));
 }
 
 // The engine opens the package by its path: make sure that path still names the file written

@@ -45,6 +45,7 @@ private:
     void showFinalPages();
     bool installed() const;
     void executeWithReinstallRetry();
+    void executePackage();
     bool clearPackageStatus(const char* failure);
     bool verifyHeldPackage();
     void afterInstall();
