@@ -127,10 +127,17 @@ for size in "${sizes[@]}"; do
   i=$(printf '%s\n' "${installer[@]}" | median)
   h=$(printf '%s\n' "${by_hand[@]}" | median)
   row "silent install vs by hand, $size" "ratio <= 1.00" "$i s" "$h s ($label)" "$(calc '%.2f' "$i / $h")"
+  # The same installer refused at its configuration, before any write: what its image alone
+  # takes (Wine copies an image whose sections are not page-aligned in the file into private
+  # memory; Windows maps it from the file).
+  in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/$(installer_of "$size")" /s NO_SUCH_KEY=1 | tr -d '\r' >"$launch_out"
+  image=$(sed -n 's/^peak private bytes: //p' "$launch_out")
   p=$(printf '%s\n' "${privates[@]}" | median)
   e=$(printf '%s\n' "${engine_privates[@]}" | median)
   row "  peak private bytes vs msiexec" "grows as msiexec" "$(calc '%.1f MiB' "$p / 1048576")" \
     "$(calc '%.1f MiB' "$e / 1048576")" "$(calc '%.2f' "$p / $e")"
+  row "    of which the image before any write" "-" "$(calc '%.1f MiB' "$image / 1048576")" "-" "-"
+  row "    the run's own beyond its image" "flat with size" "$(calc '%.1f MiB' "($p - $image) / 1048576")" "-" "-"
   row "  peak working set" "-" "$(calc '%.1f MiB' "$(printf '%s\n' "${peaks[@]}" | median) / 1048576")" "-" "-"
   row "  start to package write" "flat with size" "$(printf '%s\n' "${starts[@]}" | median) ms" "-" "-"
   row "  package write and read-back" "grows with size" "$(printf '%s\n' "${writes[@]}" | median) ms" "-" "-"

@@ -9,10 +9,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh || exit 1
 
-# The tests' Wine servers end with the run: the 64-bit one here, the 32-bit tier's in its root.
+# The tests' Wine servers (and Wine's services with them) end with the run, so that the machine
+# is idle again once the command returns: the 64-bit prefixes here (the shared one and its copies
+# at other DPIs), the 32-bit tier's in its root.
 stop_wine() {
-  WINEPREFIX=$root/build/x64/wine-tests wineserver -k 2>/dev/null
+  local prefix
+  for prefix in "$root"/build/x64/wine-tests "$root"/build/x64/wine-tests-dpi*; do
+    [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
+  done
   scripts/x86-root.sh run env WINEPREFIX="$root/build/x86/wine-tests" wineserver -k 2>/dev/null
+  return 0
 }
 
 if [ -z "${DISPLAY:-}" ]; then
