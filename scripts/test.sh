@@ -68,7 +68,8 @@ if build fuzz; then run_ctest fuzz --preset fuzz; else failed=$((failed + 1)); f
 # size too.
 if build x64; then x64_built=1; else x64_built=0; failed=$((failed + 1)); fi
 if ! build x86-release --target qrtoffline; then failed=$((failed + 1)); fi
-if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 1800; fi
+# Label "large": the scenarios of the installers of real size, built only when asked for.
+if [ "$x64_built" = 1 ]; then run_ctest x64 --preset x64 --timeout 1800 -LE large; fi
 # The 32-bit tier: the installer we ship, built with the tests' addresses, runs its scenarios
 # and its unit tests in the 32-bit Wine root (emulated, so slower).
 if build x86; then

@@ -17,6 +17,14 @@
 //   uidriver rect CAPTION [TIMEOUT_MS]           waits for it and prints "rect: X Y WIDTH HEIGHT" on the screen
 //   uidriver startup CAPTION [TIMEOUT_MS]        waits for it, polling often, and prints "startup ms: N",
 //                                                the time from its process's start until it was seen
+//   uidriver watch CAPTION ID UNTIL PERIOD_MS [TIMEOUT_MS]  waits for it, prints its "rect: ...", then
+//                                                every PERIOD_MS asks the
+//                                                window for an answer (WM_NULL, at most 5 s, as Windows
+//                                                does before it calls a window not responding) and reads
+//                                                the progress bar ID: prints "sample MS POS MAX ANSWER_MS"
+//                                                (ANSWER_MS -1: no answer within 5 s) and "passed N" once
+//                                                the bar first reaches N % (25, 50, 75), until a window
+//                                                UNTIL shows ("until seen") or the window goes ("gone")
 // TIMEOUT_MS only guards against a hang (5 minutes unless given: an emulated or busy machine
 // may be many times slower); 0 looks once. Before it reads or presses anything, the driver waits
 // until the window's thread has gone round its message loop, so that what the window did on
@@ -241,6 +249,60 @@ bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
     return true;
 }
 
+// The samples of `watch`: the window must answer within what Windows waits before it calls a
+// window not responding.
+const DWORD kNotRespondingMs = 5000;
+
+int watch(const std::wstring& caption, int barId, const std::wstring& until, DWORD period, DWORD timeout) {
+    const HWND window = waitForWindow(caption, timeout);
+    if (!window) {
+        std::printf("no window: %s\n", utf8(caption).c_str());
+        return 1;
+    }
+    const HWND bar = GetDlgItem(window, barId);
+    if (!bar) {
+        std::printf("no control: %d\n", barId);
+        return 1;
+    }
+    RECT area = {};
+    GetWindowRect(window, &area);
+    std::printf("rect: %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const ULONGLONG start = GetTickCount64();
+    int nextMark = 25;
+    for (;;) {
+        if (waitForWindow(until, 0)) {
+            std::printf("until seen\n");
+            std::fflush(stdout);
+            return 0;
+        }
+        if (!IsWindow(window)) {
+            std::printf("gone\n");
+            std::fflush(stdout);
+            return 0;
+        }
+        const ULONGLONG asked = GetTickCount64();
+        DWORD_PTR ignored = 0;
+        const bool answered =
+            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kNotRespondingMs, &ignored) != 0;
+        const long long answerMs = answered ? static_cast<long long>(GetTickCount64() - asked) : -1;
+        const int position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+        const int maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
+        std::printf("sample %llu %d %d %lld\n", static_cast<unsigned long long>(asked - start), position, maximum,
+                    answerMs);
+        while (nextMark <= 75 && maximum > 0 && position * 100 >= nextMark * maximum) {
+            std::printf("passed %d\n", nextMark);
+            nextMark += 25;
+        }
+        std::fflush(stdout);
+        if (GetTickCount64() - start > timeout) {
+            std::printf("timed out\n");
+            return 1;
+        }
+        const ULONGLONG spent = GetTickCount64() - asked;
+        if (spent < period) Sleep(static_cast<DWORD>(period - spent));
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -265,6 +327,11 @@ int wmain(int argc, wchar_t** argv) {
             Sleep(50);
         }
         return 0;
+    }
+    if (command == L"watch") {
+        if (argc < 6) return 2;
+        const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kHangGuardMs;
+        return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout);
     }
     if (command == L"startup") {
         const HWND window = waitForWindow(argv[2], timeout, 2);
