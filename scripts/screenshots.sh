@@ -6,10 +6,21 @@
 # out of the screen by their window rectangles; without a window manager they have no caption
 # bar, so the sheets name each picture. The HTML pages are shown by headless Chromium with each
 # language's localisation file.
-#   scripts/screenshots.sh [LOCALE...]     (default: every language of the build)
+#   scripts/screenshots.sh [--dpi N] [LOCALE...]     (default: every language of the build)
+# --dpi N shows the native pages on a screen of N dots per inch (96 without it), in prefixes with
+# that DPI, and saves them to build/screenshots/dpiN/; the HTML pages, drawn by Chromium and not
+# by the installer, are left out there. Each contact sheet names its DPI, and shows the pages
+# pixel for pixel up to twice the size of a page at 96 DPI.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shots=$root/build/screenshots
+dpi=96
+if [ "${1:-}" = --dpi ]; then
+  dpi=${2:?--dpi takes a number of dots per inch}
+  shift 2
+  shots=$shots/dpi$dpi
+  export SESSION_DPI=$dpi
+fi
 source "$root/scripts/lib/installer-session.sh"
 trap 'exit 1' INT TERM
 
@@ -121,9 +132,11 @@ final_pages() {
 
 # One image with all pictures of a language, each named below it.
 contact_sheet() {
+  local tile
+  tile="$((560 * dpi / 96))x$((420 * dpi / 96))>"
   mkdir -p "$shots/contact-sheets"
-  montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry '560x420>+12+12' \
-    -background '#d0d0d0' -title "$language" "$shots/contact-sheets/$language.png"
+  montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry "$tile+12+12" \
+    -background '#d0d0d0' -title "$language, $dpi DPI" "$shots/contact-sheets/$language.png"
   echo "contact sheet: $shots/contact-sheets/$language.png"
 }
 
@@ -146,6 +159,7 @@ for language in $languages; do
 done
 # The HTML pages: every folder of pages in the sources (tests left out) and the page files the
 # build generates, side by side as in the program's resources.
+if [ "$dpi" = 96 ]; then
 mapfile -t page_dirs < <( { find "$root/src" -path '*/test' -prune -o -name '*.html' -printf '%h\n';
                             find "$QRT_BUILD_DIR/generated" -mindepth 1 -type d; } | sort -u)
 NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages" \
@@ -153,6 +167,7 @@ NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots
 # The removal pages once more, filled with sample runtimes as the program fills them: these
 # pictures replace the empty ones above.
 NODE_PATH=/usr/share/nodejs node "$root/src/removal/test/page/screenshots.js" "$shots" "$languages"
+fi
 for language in $languages; do
   out=$shots/$language
   contact_sheet

@@ -1,10 +1,15 @@
 # Sourced by the scripts that drive the real installer's pages outside the tests (screenshots,
 # start-up benchmark): the tests' helpers, a throw-away copy of the tests' prefix (x64 build),
 # and Xvfb on a private display when there is no display. Everything goes again on exit.
-# Expects `root` to be the project folder.
+# Expects `root` to be the project folder. With SESSION_DPI set, the prefixes' screen has that
+# many dots per inch (the tests' prefix copied with that DPI by tools/wine-run --dpi).
 export QRT_SOURCE_DIR=$root QRT_BUILD_DIR=$root/build/x64 QRT_TEST_WINEPREFIX=$root/build/x64/wine-tests
 # The signed installer is written without the execute bit; Wine does not need it.
 [ -f "$QRT_BUILD_DIR/qrtoffline.exe" ] || { echo "build the x64 preset first" >&2; exit 1; }
+if [ -n "${SESSION_DPI:-}" ]; then
+  "$root/tools/wine-run" --prefix "$QRT_TEST_WINEPREFIX" --dpi "$SESSION_DPI" cmd /c exit 0
+  QRT_TEST_WINEPREFIX=$QRT_TEST_WINEPREFIX-dpi$SESSION_DPI
+fi
 source "$root/tests/scenarios/lib.sh"
 
 session_xvfb_pid=""

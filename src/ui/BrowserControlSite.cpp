@@ -10,7 +10,12 @@ namespace ui {
 
 namespace {
 
-const DWORD kHostFlags = DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_THEME;  // 0x40005
+// DPI_AWARE: the process declares itself DPI aware, so its windows, sized in dialog units, grow
+// with the screen's DPI; without the flag the control lays a page out one CSS pixel to one screen
+// pixel and leaves it small in the top corner of its window. With it, a CSS pixel is a 96th of an
+// inch, as the pages are written.
+const DWORD kHostFlags =
+    DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_DPI_AWARE;  // 0x40040005
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "system/SysInfo.h"
 #include "version/ThisBuild.h"
 #include "wizard/BannerImage.h"
+#include "wizard/PictureScale.h"
 
 namespace {
 
@@ -228,15 +229,20 @@ HBRUSH CSetupProgressDialog::paintBanner(HDC dc, HWND control) {
     RECT area = {};
     if (!banner_.valid() || !dc || !GetClientRect(control, &area)) return none;
     const SIZE image = banner_.size();
+    // As large beside the page's texts on every screen as at 96 DPI, where it fills the control.
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    const picturescale::Extent drawn =
+        picturescale::drawnSize({image.cx, image.cy}, dpi, {area.right - area.left, area.bottom - area.top});
     int x = 0;
-    int height = image.cy;
+    int height = drawn.height;
     // Japanese pages centre the banner and leave room below it.
     if (Locale().getLangId() == kJapanese) {
-        x = (area.right - area.left - image.cx) / 2;
-        height = image.cy - 15;
+        x = (area.right - area.left - drawn.width) / 2;
+        height = drawn.height - picturescale::scaled(15, dpi);
     }
     // The control itself draws nothing: what the picture leaves free is the band's white.
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    StretchBlt(dc, x, 0, image.cx, height, banner_.dc(), 0, 0, image.cx, image.cy, SRCCOPY);
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, x, 0, drawn.width, height, banner_.dc(), 0, 0, image.cx, image.cy, SRCCOPY);
     return none;
 }

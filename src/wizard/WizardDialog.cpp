@@ -12,6 +12,7 @@
 #include "system/SysInfo.h"
 #include "version/ThisBuild.h"
 #include "wizard/DialogFont.h"
+#include "wizard/PictureScale.h"
 
 namespace {
 
@@ -129,7 +130,14 @@ HBRUSH WizardDialog::paintMark(HDC dc, int controlId, int bitmapId) {
     if (!mark_.valid())
         mark_.reset(static_cast<HBITMAP>(
             LoadImageW(instance_, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
-    if (mark_.valid()) BitBlt(dc, 0, 0, mark_.size().cx, mark_.size().cy, mark_.dc(), 0, 0, SRCCOPY);
+    RECT area = {};
+    if (mark_.valid() && GetClientRect(control, &area)) {
+        const SIZE image = mark_.size();
+        const picturescale::Extent drawn = picturescale::drawnSize(
+            {image.cx, image.cy}, GetDeviceCaps(dc, LOGPIXELSY), {area.right - area.left, area.bottom - area.top});
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, drawn.width, drawn.height, mark_.dc(), 0, 0, image.cx, image.cy, SRCCOPY);
+    }
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 

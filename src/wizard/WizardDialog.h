@@ -58,8 +58,9 @@ protected:
     HBRUSH paintOnBackground(HDC dc, HFONT font);
     // Texts drawn on the white body band.
     HBRUSH paintOnBand(HDC dc, HFONT font);
-    // A mark picture (`bitmapId`) drawn unscaled at the top left of the control while the
-    // control is visible; the bitmap is loaded once and released with the page's GDI state.
+    // A mark picture (`bitmapId`) drawn at the top left of the control while the control is
+    // visible, grown with the screen's DPI like the texts beside it (as it is at 96); the bitmap is
+    // loaded once and released with the page's GDI state.
     HBRUSH paintMark(HDC dc, int controlId, int bitmapId);
     // Sends `font` to the controls (redraw on).
     void setFont(int id, HFONT font);

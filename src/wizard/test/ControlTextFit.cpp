@@ -10,9 +10,11 @@
 namespace {
 
 // Room a push button keeps around its text (its 3D border and focus rectangle), and a check box
-// between its box and its text, in pixels at 96 dots per inch.
+// between its box and its text, in pixels at 96 dots per inch; on a finer screen they grow with it.
 const int kButtonMargin = 6;
 const int kCheckBoxGap = 4;
+
+int screenDpi(HDC dc) { return GetDeviceCaps(dc, LOGPIXELSX); }
 
 // A memory device context compatible with the screen, deleted with its scope.
 class MeasuringContext {
@@ -82,15 +84,28 @@ SIZE measure(HDC dc, HFONT font, const std::wstring& text, UINT format, LONG wid
     return SIZE{area.right - area.left, area.bottom - area.top};
 }
 
-// The part of the control's client area that lies inside the dialog's: a control may reach past
-// the dialog's edge, where nothing of it shows.
+// The part of `rect` (in the dialog's client coordinates) that lies inside the dialog's client
+// area: a control may reach past the dialog's edge, where nothing of it shows.
+RECT insideDialog(HWND dialog, RECT rect) {
+    RECT area = {}, shown = {};
+    GetClientRect(dialog, &area);
+    if (!IntersectRect(&shown, &rect, &area)) return RECT{};
+    return shown;
+}
+
 SIZE visibleSize(HWND dialog, HWND control) {
-    RECT client = {}, area = {}, shown = {};
+    RECT client = {};
     GetClientRect(control, &client);
     MapWindowPoints(control, dialog, reinterpret_cast<POINT*>(&client), 2);
-    GetClientRect(dialog, &area);
-    if (!IntersectRect(&shown, &client, &area)) return SIZE{0, 0};
+    const RECT shown = insideDialog(dialog, client);
     return SIZE{shown.right - shown.left, shown.bottom - shown.top};
+}
+
+RECT visibleWindow(HWND dialog, HWND control) {
+    RECT outer = {};
+    GetWindowRect(control, &outer);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&outer), 2);
+    return insideDialog(dialog, outer);
 }
 
 UINT staticFormat(LONG style) {
@@ -115,6 +130,7 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     fit.id = GetDlgCtrlID(control);
     fit.available = visibleSize(dialog, control);
+    fit.area = visibleWindow(dialog, control);
     UINT format = 0;
     UINT colourMessage = WM_CTLCOLORSTATIC;
     if (_wcsicmp(kind.c_str(), L"Static") == 0) {
@@ -125,11 +141,11 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
         const LONG type = style & BS_TYPEMASK;
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
             fit.kind = L"check box";
-            fit.available.cx -= GetSystemMetrics(SM_CXMENUCHECK) + kCheckBoxGap;
+            fit.available.cx -= GetSystemMetrics(SM_CXMENUCHECK) + MulDiv(kCheckBoxGap, screenDpi(dc), 96);
         } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
             fit.kind = L"button";
             colourMessage = WM_CTLCOLORBTN;
-            fit.available.cx -= kButtonMargin;
+            fit.available.cx -= MulDiv(kButtonMargin, screenDpi(dc), 96);
         } else {
             return false;
         }
@@ -156,7 +172,8 @@ bool measureOne(HWND dialog, HWND control, HDC dc, ControlTextFit& fit) {
 std::string ControlTextFit::describe() const {
     std::ostringstream out;
     out << tstrings::toUtf8(kind) << " " << id << " \"" << tstrings::toUtf8(text) << "\" in " << tstrings::toUtf8(face)
-        << " needs " << needed.cx << "x" << needed.cy << ", has " << available.cx << "x" << available.cy;
+        << " needs " << needed.cx << "x" << needed.cy << ", has " << available.cx << "x" << available.cy << " at "
+        << area.left << "," << area.top << "-" << area.right << "," << area.bottom;
     return out.str();
 }
 
@@ -168,4 +185,16 @@ std::vector<ControlTextFit> measureControls(HWND dialog) {
         if (measureOne(dialog, child, context.get(), fit)) fits.push_back(fit);
     }
     return fits;
+}
+
+std::vector<std::pair<ControlTextFit, ControlTextFit>> overlappingControls(const std::vector<ControlTextFit>& fits) {
+    std::vector<std::pair<ControlTextFit, ControlTextFit>> pairs;
+    for (size_t first = 0; first < fits.size(); ++first) {
+        for (size_t second = first + 1; second < fits.size(); ++second) {
+            RECT common = {};
+            if (IntersectRect(&common, &fits[first].area, &fits[second].area))
+                pairs.emplace_back(fits[first], fits[second]);
+        }
+    }
+    return pairs;
 }

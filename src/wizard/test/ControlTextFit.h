@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // How much room one control's text needs, in the font its dialog really draws it with, and how
@@ -15,6 +16,8 @@ struct ControlTextFit {
     std::wstring face;  // the font's face, height and weight as the page asked for it
     SIZE needed = {};
     SIZE available = {};
+    RECT area = {};  // the control's window in the dialog's client coordinates, inside the dialog
+
 
     bool fits() const { return needed.cx <= available.cx && needed.cy <= available.cy; }
     std::string describe() const;
@@ -23,3 +26,7 @@ struct ControlTextFit {
 // Every visible static text, push button, check box and link of `dialog` that shows a text.
 // The dialog may belong to another thread of this process.
 std::vector<ControlTextFit> measureControls(HWND dialog);
+
+// Each pair of the measured controls whose windows overlap: one would draw over the other's text,
+// or hide it, or take its clicks.
+std::vector<std::pair<ControlTextFit, ControlTextFit>> overlappingControls(const std::vector<ControlTextFit>& fits);

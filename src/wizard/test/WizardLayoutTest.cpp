@@ -1,7 +1,9 @@
 // Every wizard page in the language the system picks for this process: run once per language by
-// the test list, with LC_ALL set to that language's locale and QRT_EXPECT_LOCALE to its name.
+// the test list, with LC_ALL set to that language's locale and QRT_EXPECT_LOCALE to its name, and
+// again on screens of other dots per inch (QRT_EXPECT_DPI, in a prefix of that DPI).
 // Each page is created for real, by its own class, and every text it shows is measured with the
-// font the page really draws it with against the size of its control.
+// font the page really draws it with against the size of its control; no two of the controls
+// that show a text or take a click may overlap.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,6 +43,16 @@ Prompts& quietPrompts() {
 std::string expectedLocale() {
     const char* name = std::getenv("QRT_EXPECT_LOCALE");
     return name ? name : "en";
+}
+
+int expectedDpi() {
+    const char* dpi = std::getenv("QRT_EXPECT_DPI");
+    return dpi ? std::atoi(dpi) : 96;
+}
+
+// What a failure names: the language, the screen's DPI and the template.
+std::string where(int templateId) {
+    return expectedLocale() + " at " + std::to_string(expectedDpi()) + " DPI, template " + std::to_string(templateId);
 }
 
 // The language the resources of each locale are written in: the neutral language where one
@@ -206,7 +218,17 @@ TEST(WizardLayout, TheSystemPicksThisLanguagesResources) {
     EXPECT_EQ(storedString(module, IDS_SETUP_CAPTION, language), loaded);
 }
 
-TEST(WizardLayout, EveryTextFitsItsControl) {
+// The screen of this run has the DPI its prefix was made with, for this process and for the
+// pages' fonts: a prefix that lost its setting would measure every page at 96 again.
+TEST(WizardLayout, TheScreenHasTheDpiAskedFor) {
+    const HDC screen = GetDC(nullptr);
+    ASSERT_NE(nullptr, screen);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(expectedDpi(), dpi);
+}
+
+TEST(WizardLayout, EveryTextFitsItsControlAndNoControlsOverlap) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     InstallConfigData config(instance, quietPrompts());
     const auto factories = pageFactories(config);
@@ -223,10 +245,15 @@ TEST(WizardLayout, EveryTextFitsItsControl) {
         }
         for (const PageFactory& show : ways) {
             ShownPage page = show(instance);
-            ASSERT_NE(nullptr, page.window) << "template " << id << " could not be shown, error " << GetLastError();
+            ASSERT_NE(nullptr, page.window) << where(id) << " could not be shown, error " << GetLastError();
+            // A template made hidden (its page is shown by its caller) is shown here: the controls
+            // of a hidden window count as hidden, and none of them would be measured.
+            if (!IsWindowVisible(page.window)) ShowWindow(page.window, SW_SHOWNA);
             settle(page.window);
-            for (const ControlTextFit& fit : measureControls(page.window))
-                EXPECT_TRUE(fit.fits()) << expectedLocale() << " template " << id << ": " << fit.describe();
+            const std::vector<ControlTextFit> fits = measureControls(page.window);
+            for (const ControlTextFit& fit : fits) EXPECT_TRUE(fit.fits()) << where(id) << ": " << fit.describe();
+            for (const auto& pair : overlappingControls(fits))
+                ADD_FAILURE() << where(id) << ": " << pair.first.describe() << " overlaps " << pair.second.describe();
             page.close();
             pumpPending();
         }
