@@ -130,7 +130,8 @@ for size in "${sizes[@]}"; do
   # The same installer refused at its configuration, before any write: what its image alone
   # takes (Wine copies an image whose sections are not page-aligned in the file into private
   # memory; Windows maps it from the file).
-  in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/$(installer_of "$size")" /s NO_SUCH_KEY=1 | tr -d '\r' >"$launch_out"
+  { in_wine "$QRT_BUILD_DIR/qrtlaunch.exe" "$QRT_BUILD_DIR/$(installer_of "$size")" /s NO_SUCH_KEY=1 || true; } |
+    tr -d '\r' >"$launch_out"
   image=$(sed -n 's/^peak private bytes: //p' "$launch_out")
   p=$(printf '%s\n' "${privates[@]}" | median)
   e=$(printf '%s\n' "${engine_privates[@]}" | median)
