@@ -1,14 +1,12 @@
 #include "InstallConfigData.h"
 
-#include <shellapi.h>
-
 #include "base/Logger.h"
-#include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
 #include "config/CountryCode.h"
 #include "config/ReportConfigError.h"
 #include "settings/Exception.h"
-#include "system/HeldFolders.h"
+#include "settings/PlainText.h"
+#include "settings/StrictUtf8.h"
 
 namespace {
 
@@ -20,14 +18,6 @@ void check(int32_t code) {
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\";"; }
-
-// Frees what CommandLineToArgvW allocated.
-struct LocalArgv {
-    wchar_t** argv;
-    ~LocalArgv() {
-        if (argv) LocalFree(argv);
-    }
-};
 
 }  // namespace
 
@@ -91,8 +81,19 @@ InstallConfigData::BuiltTables::BuiltTables(const settings_api& api, const std::
     }
 }
 
-InstallConfigData::InstallConfigData(HINSTANCE module, Prompts& prompts)
-    : module_(module), prompts_(prompts), api_(), descriptors_(installKeyDescriptors()) {
+InstallConfigData::InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts)
+    : InstallConfigData(nullptr, nullptr, &messages, &files, prompts) {}
+
+InstallConfigData::InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages,
+                                     std::unique_ptr<ConfigFiles> ownedFiles, const ConfigMessages* messages,
+                                     ConfigFiles* files, Prompts& prompts)
+    : ownedMessages_(std::move(ownedMessages)),
+      ownedFiles_(std::move(ownedFiles)),
+      messages_(messages ? *messages : *ownedMessages_),
+      files_(files ? *files : *ownedFiles_),
+      prompts_(prompts),
+      api_(),
+      descriptors_(installKeyDescriptors()) {
     initSettingsApi(&api_);
     tables_.reset(new BuiltTables(api_, descriptors_));
     working_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
@@ -108,21 +109,6 @@ void InstallConfigData::InitConfig() {
     check(working_->loadText(kDefaultSettingsText));
     defaultsLoaded_ = true;
     logit(tstrings::format("Default config settings are: \n%s", kDefaultSettingsText));
-}
-
-int InstallConfigData::LoadConfigSettings(const wchar_t* commandLine) {
-    std::vector<std::string> arguments;
-    if (commandLine && *commandLine) {
-        int count = 0;
-        LocalArgv argv{CommandLineToArgvW(commandLine, &count)};
-        if (!argv.argv) {
-            QRT_LOG_ERROR(tstrings::format("%s failed with %s", "CommandLineToArgvW",
-                                           systemMessageText(GetLastError()).c_str()));
-            return settings::kInternalError;
-        }
-        for (int i = 0; i < count; ++i) arguments.push_back(tstrings::toUtf8(argv.argv[i]));
-    }
-    return LoadConfigSettings(arguments);
 }
 
 int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& arguments) {
@@ -228,6 +214,14 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.empty()) continue;
+        // An argument is one line of the settings format: a line break inside would load the
+        // rest as lines of their own and cut what reaches MSI_CMDLINE.
+        if (argument.find_first_of("\r\n") != std::string::npos) {
+            logit(tstrings::format("arg %s holds a line break", argument.c_str()));
+            errors += quoted(argument);
+            result = kCodeInvalidArgument;
+            continue;
+        }
         const KeyDescriptor* descriptor = matchArgument(descriptors_, argument);
         if (!descriptor) {
             logit(tstrings::format("arg %s is not supported", argument.c_str()));
@@ -244,6 +238,14 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
                     errors += quoted(argument);
                     result = kCodeInvalidArgument;
                 }
+                continue;
+            }
+            // A prefix switch loads by its name alone: the rest of it, which the package gets as
+            // it stands, must be text that MSI_CMDLINE can hold.
+            if (!settings_impl::passesPlainText(argument)) {
+                result = settings::kTextNotPlainText;
+                logit(tstrings::format("Loading arg %s failed with %d", argument.c_str(), result));
+                errors += quoted(argument);
                 continue;
             }
             packageArguments += argument + " ";
@@ -264,7 +266,12 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
         std::string given;
         if (givesMsiCmdline && wrapper.readString(name, given) == 0 && !given.empty()) given += " ";
         else given.clear();
-        wrapper.loadText(std::string(name) + "=" + given + packageArguments);
+        const int loaded = wrapper.loadText(std::string(name) + "=" + given + packageArguments);
+        if (loaded != 0 || !wrapper.has(name)) {
+            result = loaded != 0 ? loaded : kCodeInvalidArgument;
+            logit(tstrings::format("Loading arg %s failed with %d", name, result));
+            errors += quoted(name);
+        }
     }
     if (result != 0) ReportConfigError(kCodeUnsupportedParameter, errors, silent || IsSilentInstall());
     return result;
@@ -295,11 +302,7 @@ int InstallConfigData::CheckParam(const KeyDescriptor& descriptor, const std::st
     }
     if (!descriptor.has(KeyDescriptor::kMustBeReadable)) return 0;
     QRT_LOG_TRACE("Checking if file is accessible for read...");
-    if (!tstrings::convertsWhole(value)) return settings::kReadFailed;
-    const HANDLE file = CreateFileW(tstrings::toUtf16(value).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return settings::kReadFailed;
-    CloseHandle(file);
+    if (!strict_utf8::convertsWhole(value) || !files_.opensForReading(value)) return settings::kReadFailed;
     if (descriptor.has(KeyDescriptor::kMustBePlainText)) QRT_LOG_TRACE("Checking if file is a plain text...");
     return 0;
 }
@@ -365,7 +368,7 @@ int InstallConfigData::CheckPackageValues(bool silent) {
     for (const KeyDescriptor& descriptor : descriptors_) {
         std::string value;
         if (!reachesPackage(descriptor) || working_->readString(descriptor.name, value) != 0) continue;
-        if (tstrings::convertsWhole(value)) continue;
+        if (strict_utf8::convertsWhole(value)) continue;
         QRT_LOG_ERROR(tstrings::format("The value of %s cannot be passed to the package as it stands.",
                                        descriptor.name.c_str()));
         ReportConfigError(kCodeUnsupportedParameter, quoted(descriptor.name), silent || IsSilentInstall());
@@ -416,13 +419,13 @@ void InstallConfigData::RestoreRuntimeConfig() {
 
 void InstallConfigData::DeleteRuntimeConfigFile() {
     // In ProgramData: a link on the way is refused (logged), never followed.
-    HeldFolders::deleteFileOnPath(working_->getConfigPathOrThrow());
+    files_.deleteFile(working_->getConfigPathOrThrow());
 }
 
 bool InstallConfigData::ReportConfigError(int code, const std::string& text, bool silent,
                                           const std::vector<unsigned>& errorLines) const {
     SilentPrompts quiet;
-    return ::ReportConfigError(module_, code, text, silent ? static_cast<Prompts&>(quiet) : prompts_, errorLines);
+    return ::ReportConfigError(messages_, code, text, silent ? static_cast<Prompts&>(quiet) : prompts_, errorLines);
 }
 
 std::string InstallConfigData::DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const {

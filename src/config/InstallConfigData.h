@@ -1,12 +1,16 @@
 #pragma once
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Prompts.h"
+#include "config/ConfigFiles.h"
+#include "config/ConfigMessages.h"
 #include "config/ConfigWrapper.h"
 #include "config/InstallKeys.h"
 #include "settings/SettingsApi.h"
@@ -17,18 +21,27 @@
 //  - working: everything, what the installer obeys;
 //  - export: all but the defaults, what is written back to the runtime file;
 //  - backup: the runtime file as it was found, to restore it after a failed install.
-// Problems are reported with the messages of the module's string table.
+// Problems are reported with the messages of a string table (`messages`); the files the keys
+// name are checked, and the runtime file deleted, through `files`.
 class InstallConfigData {
 public:
     // Raises settings::Exception when the key table, validator, mappers or defaults fail.
     // `prompts` tell an interactive run's configuration errors; a silent run's are only logged.
+    // `messages` and `files` must outlive the object.
+    InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts);
+#ifdef _WIN32
+    // With the string table of `module` and this machine's files.
     InstallConfigData(HINSTANCE module, Prompts& prompts);
+#endif
     ~InstallConfigData();
     InstallConfigData(const InstallConfigData&) = delete;
     InstallConfigData& operator=(const InstallConfigData&) = delete;
 
-    // The process's command line (the program path first). 0, or the first failing code.
+#ifdef _WIN32
+    // The process's command line (the program path first), split as the system splits it.
     int LoadConfigSettings(const wchar_t* commandLine);
+#endif
+    // The arguments in UTF-8, the program path first. 0, or the first failing code.
     int LoadConfigSettings(const std::vector<std::string>& arguments);
 
     bool HasSetting(const std::string& name) const;
@@ -66,6 +79,10 @@ public:
 private:
     class BuiltTables;
 
+    // On `messages` and `files` when given, else on the owned ones.
+    InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages, std::unique_ptr<ConfigFiles> ownedFiles,
+                      const ConfigMessages* messages, ConfigFiles* files, Prompts& prompts);
+
     void InitConfig();
     int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
                      bool silent);
@@ -77,7 +94,10 @@ private:
     int CheckPackageValues(bool silent);
     int AddPropertiesToCmdline(bool silent);
 
-    HINSTANCE module_;
+    std::unique_ptr<const ConfigMessages> ownedMessages_;
+    std::unique_ptr<ConfigFiles> ownedFiles_;
+    const ConfigMessages& messages_;
+    ConfigFiles& files_;
     Prompts& prompts_;
     settings_api api_;
     const std::vector<KeyDescriptor>& descriptors_;

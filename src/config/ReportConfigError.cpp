@@ -3,25 +3,23 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "config/ConfigErrorMessages.h"
-#include "locale/StringResource.h"
+#include "settings/StrictUtf8.h"
 
 namespace {
 
 const size_t kMaxTitle = 255;
 const size_t kMaxText = 1023;
 
-std::wstring truncatedTo(std::wstring text, size_t length) {
-    if (text.size() > length) text.resize(length);
-    return text;
-}
-
-std::wstring fill(const std::wstring& message, const std::vector<std::string>& arguments) {
-    return tstrings::toUtf16(tstrings::fillPlaceholders(tstrings::toUtf8(message), arguments));
+// The text as the wide box shows it: invalid UTF-8 has no wide form and shows as nothing.
+std::string boxText(const std::string& text, size_t units) {
+    std::u32string points;
+    if (!strict_utf8::decode(text, points)) return std::string();
+    return strict_utf8::cutToUtf16Units(text, units);
 }
 
 }  // namespace
 
-bool ReportConfigError(HINSTANCE module, int code, const std::string& text, Prompts& prompts,
+bool ReportConfigError(const ConfigMessages& messages, int code, const std::string& text, Prompts& prompts,
                        const std::vector<unsigned>& errorLines) {
     if (code == 0) return true;
     const ConfigErrorMessage message = configErrorMessageFor(code);
@@ -29,17 +27,17 @@ bool ReportConfigError(HINSTANCE module, int code, const std::string& text, Prom
         logit(tstrings::format("Unknown Error code %d", code));
         return false;
     }
-    const std::wstring stored = StringResource(message.messageId, module).wide();
+    const std::string stored = messages.text(message.messageId);
     if (message.arguments == ConfigErrorMessage::kLoggedOnly) {
-        logit(tstrings::toUtf8(stored));
+        logit(stored);
         return false;
     }
-    std::wstring body = stored;
-    if (message.arguments == ConfigErrorMessage::kText) body = fill(stored, {text});
-    if (message.arguments == ConfigErrorMessage::kTextAndLine) body = fill(stored, {text, malformedLineText(errorLines)});
-    body = truncatedTo(body, kMaxText);
-    logit(tstrings::toUtf8(body));
-    const std::wstring title = truncatedTo(StringResource(IDS_CONFIG_ERROR_TITLE, module).wide(), kMaxTitle);
-    prompts.tell(Prompts::Kind::kError, tstrings::toUtf8(title), tstrings::toUtf8(body));
+    std::string body = stored;
+    if (message.arguments == ConfigErrorMessage::kText) body = tstrings::fillPlaceholders(stored, {text});
+    if (message.arguments == ConfigErrorMessage::kTextAndLine)
+        body = tstrings::fillPlaceholders(stored, {text, malformedLineText(errorLines)});
+    body = boxText(body, kMaxText);
+    logit(body);
+    prompts.tell(Prompts::Kind::kError, boxText(messages.text(IDS_CONFIG_ERROR_TITLE), kMaxTitle), body);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "settings/ConfigPath.h"
 #include "settings/Exception.h"
 #include "settings/SettingsPlatform.h"
+#include "settings/StrictUtf8.h"
 
 // Host build of the settings library's system calls, for the native tests and fuzzers. Files
 // have no text mode and no Windows rights here; new files get mode 0644.
@@ -20,39 +21,6 @@ namespace {
 
 [[noreturn]] void fail(int32_t code) { QRT_THROW(settings::Exception(code)); }
 
-// Strict UTF-8 decoding, refusing what the Windows conversion refuses: overlong forms,
-// surrogates and code points above U+10FFFF.
-bool decodeUtf8(const std::string& text, std::wstring& wide) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        int following = 0;
-        uint32_t point = 0;
-        uint32_t minimum = 0;
-        if (lead < 0x80) {
-            point = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            following = 1, point = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            following = 2, point = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            following = 3, point = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - at - 1 < static_cast<size_t>(following)) return false;
-        for (int i = 1; i <= following; ++i) {
-            const unsigned char next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        wide.push_back(static_cast<wchar_t>(point));
-        at += static_cast<size_t>(following) + 1;
-    }
-    return true;
-}
-
 struct StreamCloser {
     void operator()(FILE* stream) const { std::fclose(stream); }
 };
@@ -60,9 +28,9 @@ struct StreamCloser {
 }  // namespace
 
 std::wstring toWide(const std::string& utf8) {
-    std::wstring wide;
-    if (!decodeUtf8(utf8, wide)) fail(settings::kInternalError);
-    return wide;
+    std::u32string points;
+    if (!strict_utf8::decode(utf8, points)) fail(settings::kInternalError);
+    return std::wstring(points.begin(), points.end());
 }
 
 std::string currentDirectory() {

@@ -1,0 +1,273 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "base/test/RecordingPrompts.h"
+#include "config/ConfigErrorMessages.h"
+#include "config/InstallConfigData.h"
+#include "config/test/RecordingConfigFiles.h"
+#include "config/test/TableConfigMessages.h"
+#include "settings/Exception.h"
+
+// The merge of defaults, runtime file, install file and command line, and its validation, on
+// the host. Paths are the installer's, from a drive: on the host the drive "C:" is a folder of
+// the current directory, here a folder of the test's own, and the common data folder is TMPDIR,
+// set to C:\ProgramData. Messages come from a table; the files the keys name are stand-ins.
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// Where the host keeps the file of an installer's path.
+fs::path onHost(const std::string& path) {
+    std::string text = path;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return fs::path(text);
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    fs::create_directories(onHost(path).parent_path());
+    std::ofstream(onHost(path), std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(onHost(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InstallConfigMergeTest : public ::testing::Test {
+protected:
+    InstallConfigMergeTest() {
+        std::random_device random;
+        folder_ = fs::temp_directory_path() / ("qrt-config-merge-" + std::to_string(random()));
+        fs::create_directories(folder_ / "C:" / "ProgramData");
+        previousFolder_ = fs::current_path();
+        fs::current_path(folder_);
+        const char* previous = std::getenv("TMPDIR");
+        if (previous) previousTmp_.reset(new std::string(previous));
+        setenv("TMPDIR", "C:\\ProgramData", 1);
+    }
+    ~InstallConfigMergeTest() override {
+        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
+        else unsetenv("TMPDIR");
+        fs::current_path(previousFolder_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::unique_ptr<InstallConfigData> make(Prompts& prompts) {
+        return std::make_unique<InstallConfigData>(messages, files, prompts);
+    }
+    // Arguments after the program path, on a fresh configuration kept in `config`.
+    int load(std::vector<std::string> arguments, Prompts& prompts) {
+        config = make(prompts);
+        arguments.insert(arguments.begin(), "C:\\qrtoffline.exe");
+        return config->LoadConfigSettings(arguments);
+    }
+    int load(std::vector<std::string> arguments) { return load(std::move(arguments), quiet); }
+    std::string runtimeFile() { return make(quiet)->working().getConfigPathOrThrow(); }
+    std::string working(const char* key) {
+        std::string value;
+        return config->working().readString(key, value) == 0 ? value : "<absent>";
+    }
+    std::string installCfg() { return "INSTALLCFG=" + installFile; }
+
+    TableConfigMessages messages;
+    RecordingConfigFiles files;
+    SilentPrompts quiet;
+    std::unique_ptr<InstallConfigData> config;
+    const std::string installFile = "C:\\qrt-config-test\\install.cfg";
+
+private:
+    fs::path folder_;
+    fs::path previousFolder_;
+    std::unique_ptr<std::string> previousTmp_;
+};
+
+TEST_F(InstallConfigMergeTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
+    ASSERT_EQ(load({}), 0);
+    EXPECT_EQ(working("INSTALL_SILENT"), "Disable");
+    EXPECT_EQ(working("AUTO_UPDATE"), "Enable");
+    EXPECT_FALSE(config->GetBoolSetting(BoolKey::Static));
+    EXPECT_TRUE(config->GetBoolSetting(BoolKey::WebAnalytics));
+    EXPECT_FALSE(config->IsSilentInstall());
+    EXPECT_TRUE(config->exported().isEmptyOrThrow());
+    EXPECT_TRUE(config->backup().equalsOrThrow(config->exported()));
+    EXPECT_THROW(config->GetStringSetting(StringKey::InstallDir), settings::Exception);
+}
+
+// Every way the load ends, with what an interactive run tells; a silent run tells nothing.
+TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* installText;  // written to the install file when not null
+        int code;
+        std::string told;         // empty: nothing told; "<empty>": a message without text
+    } cases[] = {
+        {{"/S"}, nullptr, 313, "3089 \"/S\";"},
+        {{"FOO=1", "BAR=2"}, nullptr, 313, "3089 \"FOO=1\";\"BAR=2\";"},
+        {{"/l"}, nullptr, 313, "3089 \"/l\";"},
+        {{"STATIC"}, nullptr, 313, "3089 \"STATIC\";"},
+        {{"WEB_QUOR_SECURITY_LEVEL=5"}, nullptr, 313, "3089 \"WEB_QUOR_SECURITY_LEVEL=5\";"},
+        {{"/lang=abc"}, nullptr, 313, "3089 \"/lang=abc\";"},
+        {{"INSTALLDIR=relative"}, nullptr, 313, "3089 \"INSTALLDIR=relative\";"},
+        {{"COUNTRYOVERRIDE=DEU"}, nullptr, 3090, "3089 \"COUNTRYOVERRIDE\";"},
+        {{"USAGETRACKER_CFG=C:\\u.cfg"}, nullptr, 3090, "3089 \"USAGETRACKER_CFG\";"},
+        {{"DEPLOYMENT_RULE_SET=C:\\r.jar"}, nullptr, 3090, "3089 \"DEPLOYMENT_RULE_SET\";"},
+        // An argument is one line: a line break would load more keys and cut MSI_CMDLINE short.
+        {{"/qn", "REBOOT=ReallySuppress\nSTATIC=1"}, nullptr, 313, "3089 \"REBOOT=ReallySuppress\nSTATIC=1\";"},
+        {{"INSTALLDIR=C:\\Q\r\n"}, nullptr, 313, "3089 \"INSTALLDIR=C:\\Q\r\n\";"},
+        // The rest of a prefix switch reaches MSI_CMDLINE as it stands: it must be text
+        // (the message naming it is not, and shows empty).
+        {{"/q\xD1\x91\xFF"}, nullptr, 314, "<empty>"},
+        {{"REBOOT=\xFF"}, nullptr, 314, "<empty>"},
+        {{"INSTALLCFG=C:\\nowhere\\install.cfg"}, nullptr, 304, "3075 C:\\nowhere\\install.cfg"},
+        {{"<install>"}, "EULA=Enable\n# c\n\nSPONSORS=Disable\nFOO=1\n", 313, "3079 <install>"},
+        {{"<install>"}, "/installmethod=a\xED\xA0\x80\n", 3090, "3089 \"/installmethod\";"},
+        {{"<install>"}, "CMDLINE=X=\xF8\x88\x80\x80\x80\n", 3090, "3089 \"CMDLINE\";"},
+        // A malformed file brings nothing, INSTALL_SILENT included.
+        {{"<install>"}, "INSTALL_SILENT=Enable\nFOO=1\n", 313, "3079 <install>"},
+        // A file that loads makes the run silent from there on.
+        {{"<install>"}, "INSTALL_SILENT=Enable\nCOUNTRYOVERRIDE=DEU\n", 3090, ""},
+        {{"<install>"}, "COUNTRYOVERRIDE=\xC3\xA9\xC3\xA9\n", 3090, "3089 \"COUNTRYOVERRIDE\";"},
+        {{"<install>", "EULA=1"}, "EULA=Enable\nAUTO_UPDATE=Disable\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool silent : {false, true}) {
+            if (c.installText) writeFile(installFile, c.installText);
+            std::vector<std::string> arguments;
+            if (silent) arguments.push_back("-download");
+            for (const std::string& argument : c.arguments)
+                arguments.push_back(argument == "<install>" ? installCfg() : argument);
+            std::string told = c.told;
+            const size_t placeholder = told.find("<install>");
+            if (placeholder != std::string::npos) told.replace(placeholder, 9, installFile);
+            RecordingPrompts prompts;
+            EXPECT_EQ(load(arguments, prompts), c.code) << c.arguments[0];
+            if (silent || told.empty()) {
+                EXPECT_TRUE(prompts.told.empty()) << c.arguments[0];
+                continue;
+            }
+            ASSERT_EQ(prompts.told.size(), 1u) << c.arguments[0];
+            EXPECT_EQ(prompts.told[0].text, told == "<empty>" ? "" : told);
+            EXPECT_EQ(prompts.told[0].caption, "3073 %s");
+        }
+    }
+}
+
+TEST_F(InstallConfigMergeTest, AMalformedLineIsNamedByItsNumber) {
+    writeFile(installFile, "EULA=Enable\n# c\n\nSPONSORS=Disable\nFOO=1\n");
+    messages.texts[IDS_CONFIG_MALFORMED] = "%s:%s";
+    RecordingPrompts prompts;
+    EXPECT_EQ(load({installCfg()}, prompts), 313);
+    ASSERT_EQ(prompts.told.size(), 1u);
+    EXPECT_EQ(prompts.told[0].text, installFile + ":5");
+    EXPECT_EQ(config->working().errorLines(), std::vector<unsigned>{4});
+}
+
+TEST_F(InstallConfigMergeTest, AMalformedRuntimeFileStopsTheLoad) {
+    writeFile(runtimeFile(), "EULA=Enable\nFOO=1\n");
+    EXPECT_EQ(load({"/s"}), 313);
+}
+
+TEST_F(InstallConfigMergeTest, PrecedenceIsDefaultsRuntimeFileInstallFileCommandLine) {
+    writeFile(runtimeFile(), "INSTALL_SILENT=Enable\nAUTO_UPDATE=Disable\nEULA=Enable\nSPONSORS=Disable\n");
+    writeFile(installFile, "AUTO_UPDATE=Enable\nEULA=Disable\n");
+    ASSERT_EQ(load({installCfg(), "EULA=1"}), 0);
+    EXPECT_TRUE(config->IsSilentInstall());          // runtime file over defaults
+    EXPECT_EQ(working("AUTO_UPDATE"), "Enable");     // install file over runtime file
+    EXPECT_EQ(working("EULA"), "1");                 // command line over install file
+    EXPECT_EQ(working("WEB_ANALYTICS"), "Enable");   // defaults stay where nobody spoke
+    EXPECT_EQ(working("SPONSORS"), "Disable");
+    std::string backup;
+    EXPECT_EQ(config->backup().readString("EULA", backup), 0);
+    EXPECT_EQ(backup, "Enable");
+    EXPECT_FALSE(config->exported().has("INSTALLCFG"));      // not an exported key
+    EXPECT_FALSE(config->exported().has("WEB_ANALYTICS"));   // defaults are not exported
+    EXPECT_EQ(config->DumpConfig(config->exported(), "x"),
+              "|------x--------|\n\nINSTALL_SILENT = Enable\nAUTO_UPDATE = Enable\nSPONSORS = Disable\nEULA = 1\n"
+              "|-------------------------------------|\n");
+}
+
+TEST_F(InstallConfigMergeTest, KeysAreMatchedWithoutCaseButValuesAreNot) {
+    ASSERT_EQ(load({"install_silent=Enable", "web_quor_security_level=VH", "Installdir=C:\\Q"}), 0);
+    EXPECT_TRUE(config->IsSilentInstall());
+    EXPECT_EQ(config->GetIntSetting(IntKey::WebQuorSecurityLevel), 4);
+    EXPECT_EQ(config->GetStringSetting(StringKey::InstallDir), "C:\\Q");
+}
+
+// What reaches the package engine: the properties in CMDLINE, the passed-through arguments in
+// MSI_CMDLINE, each after the text the administrator gave (the settings format drops the blank
+// that closes MSI_CMDLINE).
+TEST_F(InstallConfigMergeTest, PackageTextsKeepEveryCharacterAndEveryGivenText) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* cmdline;
+        const char* msiCmdline;
+        const char* logFile;
+    } cases[] = {
+        {{"/s", "/qn", "REBOOT=ReallySuppress", "/lv*", "C:\\log.txt", "/lang=1031"}, "<absent>",
+         "/qn REBOOT=ReallySuppress", "C:\\log.txt"},
+        {{"/s", "/q", "ADDLOCAL=A,B", "/Qb!"}, "<absent>", "/q ADDLOCAL=A,B /Qb!", ""},
+        {{"/s", "INSTALLDIR=C:\\Z\xC3\xBCrich\\Q", "SPONSORS=Disable"},
+         "SPONSORS=\"Disable\" INSTALLDIR=\"C:\\Z\xC3\xBCrich\\Q\"", "<absent>", ""},
+        {{"/s", "INSTALLDIR=C:\\Q", "STATIC=Enable", "/installmethod=a\"b"},
+         "STATIC=\"Enable\" INSTALLDIR=\"C:\\Q\" /installmethod=\"a\"\"b\"", "<absent>", ""},
+        {{"/s", "STATIC=1", "CMDLINE=QRT_TEST_PROPERTY=\xC3\xA9t\xC3\xA9"},
+         "STATIC=\"1\" QRT_TEST_PROPERTY=\xC3\xA9t\xC3\xA9", "<absent>", ""},
+        {{"/s", "CMDLINE=A=\xC3\xBC"}, "A=\xC3\xBC", "<absent>", ""},
+        {{"/s", "MSI_CMDLINE=B=\xC3\xB6", "/qn", "REBOOT=ReallySuppress"}, "<absent>",
+         "B=\xC3\xB6 /qn REBOOT=ReallySuppress", ""},
+        {{"/s", "/qn", "MSI_CMDLINE=B=\xC3\xB6"}, "<absent>", "B=\xC3\xB6 /qn", ""},
+        {{"/s", "MSI_CMDLINE=B"}, "<absent>", "B", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(load(c.arguments), 0) << c.arguments[1];
+        // The working CMDLINE starts with a blank, the first property's; the check reads past it.
+        std::string cmdline = working("CMDLINE");
+        if (!cmdline.empty() && cmdline[0] == ' ') cmdline.erase(0, 1);
+        EXPECT_EQ(cmdline, c.cmdline) << c.arguments[1];
+        EXPECT_EQ(working("MSI_CMDLINE"), c.msiCmdline) << c.arguments[1];
+        EXPECT_EQ(config->GetLogFilePath(), c.logFile) << c.arguments[1];
+        EXPECT_FALSE(config->HasSetting("/l"));
+    }
+}
+
+TEST_F(InstallConfigMergeTest, ExportWritesOnlyExportedKeysAndRestoreDeletesThroughTheFiles) {
+    ASSERT_EQ(load({"SPONSORS=Disable", "STATIC=Enable"}), 0);
+    ASSERT_FALSE(config->backup().equalsOrThrow(config->exported()));
+    ASSERT_EQ(config->ExportConfigSettings(config->exported(), false), 0);
+    EXPECT_EQ(readFile(runtimeFile()), "SPONSORS=Disable\n");  // the host has no text mode
+    config->RestoreRuntimeConfig();
+    EXPECT_EQ(files.deleted, std::vector<std::string>{runtimeFile()});
+}
+
+TEST_F(InstallConfigMergeTest, RestorePutsThePreviousRuntimeFileBack) {
+    writeFile(runtimeFile(), "AUTO_UPDATE=Disable\n");
+    ASSERT_EQ(load({"AUTO_UPDATE=Enable"}), 0);
+    ASSERT_EQ(config->ExportConfigSettings(config->exported(), false), 0);
+    EXPECT_EQ(readFile(runtimeFile()), "AUTO_UPDATE=Enable\n");
+    config->RestoreRuntimeConfig();
+    EXPECT_EQ(readFile(runtimeFile()), "AUTO_UPDATE=Disable\n");
+    EXPECT_TRUE(files.deleted.empty());
+}
+
+TEST_F(InstallConfigMergeTest, AnUnchangedConfigurationIsLeftAlone) {
+    writeFile(runtimeFile(), "EULA=Enable\n");
+    ASSERT_EQ(load({"EULA=Enable"}), 0);
+    EXPECT_TRUE(config->backup().equalsOrThrow(config->exported()));
+    config->RestoreRuntimeConfig();
+    EXPECT_EQ(readFile(runtimeFile()), "EULA=Enable\n");
+    EXPECT_TRUE(files.deleted.empty());
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/ConfigFiles.h"
+
+// Files for tests: the readable ones are named by the test; deletions are recorded.
+class RecordingConfigFiles : public ConfigFiles {
+public:
+    bool opensForReading(const std::string& path) const override { return readable.count(path) != 0; }
+    void deleteFile(const std::string& path) override { deleted.push_back(path); }
+
+    std::set<std::string> readable;
+    std::vector<std::string> deleted;
+};
