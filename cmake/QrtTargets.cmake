@@ -194,22 +194,24 @@ function(qrt_add_test name)
   endif()
 endfunction()
 
-# qrt_add_fuzzer(NAME SOURCES ... DEPS ... CORPUS dir)
-# Runs for QRT_FUZZ_SECONDS as a test, from the seed corpus kept in the repository; new inputs
-# go to a corpus folder in the build tree so the repository stays unchanged.
+# qrt_add_fuzzer(NAME SOURCES ... DEPS ... CORPUS dir [RUNS n])
+# Runs as a test for RUNS inputs (QRT_FUZZ_RUNS by default) with a fixed seed from the seed
+# corpus kept in the repository (cmake/QrtFuzzRun.cmake); scripts/fuzz.sh runs every target for
+# a time and grows the corpora.
 function(qrt_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT QRT_FUZZ)
     return()
+  endif()
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS ${QRT_FUZZ_RUNS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(work ${CMAKE_BINARY_DIR}/corpus/${name})
-  file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}
-           COMMAND ${name} -max_total_time=${QRT_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                   -print_final_stats=1 ${work} ${ARG_CORPUS})
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${CMAKE_BINARY_DIR}/corpus/${name}
+                   -DCORPUS=${ARG_CORPUS} -DRUNS=${ARG_RUNS} -P ${CMAKE_SOURCE_DIR}/cmake/QrtFuzzRun.cmake)
   set_tests_properties(${name} PROPERTIES LABELS "fuzz")
 endfunction()
 
@@ -218,16 +220,32 @@ endfunction()
 set(QRT_SYSTEM_LOCALES en=en_US zh_CN=zh_CN ja=ja_JP zh_TW=zh_TW de=de_DE es=es_ES fr=fr_FR it=it_IT
                        ko=ko_KR pt_BR=pt_BR sv=sv_SE)
 
-# qrt_add_language_tests(NAME TARGET [FRESH_PREFIX] [ARGS ...]): runs the test program TARGET once
-# per language, as NAME.<language>, in that language's system locale, with QRT_EXPECT_LOCALE
-# naming the language; FRESH_PREFIX gives each run a throw-away copy of the tests' prefix.
+# qrt_add_language_tests(NAME TARGET [FRESH_PREFIX] [DPI N] [LANGUAGES ...] [ARGS ...]): runs the
+# test program TARGET once per language (of QRT_LANGUAGES, or those of LANGUAGES), as
+# NAME.<language>, in that language's system locale, with QRT_EXPECT_LOCALE naming the language;
+# FRESH_PREFIX gives each run a throw-away copy of the tests' prefix. DPI runs it on a screen of
+# N dots per inch (the tests' prefix copied with that DPI, tools/wine-run --dpi), with
+# QRT_EXPECT_DPI naming it.
 function(qrt_add_language_tests name target)
-  cmake_parse_arguments(ARG "FRESH_PREFIX" "" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "FRESH_PREFIX" "DPI" "LANGUAGES;ARGS" ${ARGN})
   set(fresh)
   if(ARG_FRESH_PREFIX)
     set(fresh --fresh)
   endif()
-  foreach(language ${QRT_LANGUAGES})
+  set(dpi)
+  set(expect_dpi)
+  if(ARG_DPI)
+    set(dpi --dpi ${ARG_DPI})
+    set(expect_dpi QRT_EXPECT_DPI=${ARG_DPI})
+  endif()
+  set(languages ${QRT_LANGUAGES})
+  if(ARG_LANGUAGES)
+    set(languages ${ARG_LANGUAGES})
+  endif()
+  foreach(language ${languages})
+    if(NOT language IN_LIST QRT_LANGUAGES)
+      message(FATAL_ERROR "${language} is not a language of QRT_LANGUAGES")
+    endif()
     set(system_locale)
     foreach(pair ${QRT_SYSTEM_LOCALES})
       if(pair MATCHES "^${language}=(.*)$")
@@ -238,9 +256,9 @@ function(qrt_add_language_tests name target)
       message(FATAL_ERROR "QRT_SYSTEM_LOCALES names no system locale for ${language}")
     endif()
     add_test(NAME ${name}.${language}
-             COMMAND ${CMAKE_COMMAND} -E env QRT_EXPECT_LOCALE=${language}
+             COMMAND ${CMAKE_COMMAND} -E env QRT_EXPECT_LOCALE=${language} ${expect_dpi}
                      ${CMAKE_SOURCE_DIR}/tools/with-locale ${system_locale}
-                     ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${fresh}
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${dpi} ${fresh}
                      $<TARGET_FILE:${target}> ${ARG_ARGS})
     set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 600)
   endforeach()
