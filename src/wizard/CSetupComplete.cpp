@@ -6,12 +6,6 @@
 #include "resources/resource.h"
 #include "wizard/SysLink.h"
 
-namespace {
-
-const COLORREF kLinkText = RGB(33, 79, 131);
-
-}  // namespace
-
 CSetupComplete::CSetupComplete(HINSTANCE instance, SetupCompleteData& data)
     : WizardDialog(instance, IDD_SETUP_COMPLETE), data_(data) {}
 
@@ -105,7 +99,7 @@ HBRUSH CSetupComplete::onCtlColorStatic(HDC dc, int id) {
         case IDC_UPDATE_LINK:
         case IDC_SECURITY_LINK: {
             const HBRUSH brush = paintOnBand(dc, normalFont());
-            SetTextColor(dc, kLinkText);
+            SetTextColor(dc, colour(colours().link));
             return brush;
         }
         case IDC_RESTART_CHECK:

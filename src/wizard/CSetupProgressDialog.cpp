@@ -113,8 +113,8 @@ void CSetupProgressDialog::stop() {
 BOOL CSetupProgressDialog::onInitDialog() {
     createBackgroundBrush();
     const HWND bar = item(IDC_PROGRESS_BAR);
-    PostMessageW(bar, PBM_SETBKCOLOR, 0, RGB(255, 255, 255));
-    PostMessageW(bar, PBM_SETBARCOLOR, 0, RGB(50, 205, 50));
+    PostMessageW(bar, PBM_SETBKCOLOR, 0, colour(colours().barBackground));
+    PostMessageW(bar, PBM_SETBARCOLOR, 0, colour(colours().bar));
     PostMessageW(bar, PBM_SETRANGE32, 0, kRange);
     suppressCloseBox();
     createFonts(12, true);

@@ -143,15 +143,18 @@ HBRUSH WizardDialog::paintMark(HDC dc, int controlId, int bitmapId) {
 
 HBRUSH WizardDialog::paintOnBackground(HDC dc, HFONT font) {
     SetBkMode(dc, TRANSPARENT);
+    if (colours_.system) SetTextColor(dc, colour(colours_.backgroundText));
     if (font) SelectObject(dc, font);
     return background_.get();
 }
 
 HBRUSH WizardDialog::paintOnBand(HDC dc, HFONT font) {
     SetBkMode(dc, TRANSPARENT);
-    SetBkColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, colour(colours_.band));
+    if (colours_.system) SetTextColor(dc, colour(colours_.bandText));
     if (font) SelectObject(dc, font);
-    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    // The system's own brush of its window colour: the band's colour in the system's palette.
+    return colours_.system ? GetSysColorBrush(COLOR_WINDOW) : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
 bool WizardDialog::activateLink(const NMHDR& header) {
@@ -162,7 +165,31 @@ bool WizardDialog::activateLink(const NMHDR& header) {
     return true;
 }
 
-void WizardDialog::createBackgroundBrush() { background_.reset(CreateSolidBrush(kBackground)); }
+namespace {
+
+pagecolours::Rgb systemColour(int index) {
+    const COLORREF value = GetSysColor(index);
+    return {GetRValue(value), GetGValue(value), GetBValue(value)};
+}
+
+bool highContrastOn() {
+    HIGHCONTRASTW state = {};
+    state.cbSize = sizeof(state);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(state), &state, 0) &&
+           (state.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+}  // namespace
+
+void WizardDialog::createBackgroundBrush() {
+    const pagecolours::SystemColours system{systemColour(COLOR_WINDOW), systemColour(COLOR_WINDOWTEXT),
+                                            systemColour(COLOR_BTNFACE), systemColour(COLOR_BTNTEXT),
+                                            systemColour(COLOR_HOTLIGHT)};
+    const bool highContrast = highContrastOn();
+    colours_ = pagecolours::choose(highContrast, system);
+    if (colours_.system) QRT_LOG_INFO("The pages use the system's colours (high contrast " << (highContrast ? "on" : "off") << ").");
+    background_.reset(CreateSolidBrush(colour(colours_.background)));
+}
 
 void WizardDialog::createFonts(int titlePoints, bool withSmall) {
     normal_.reset(CreateDialogFont(false, 10));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "wizard/GdiObject.h"
+#include "wizard/PageColours.h"
 
 // The frame every wizard page shares: the template from the resources, shown modally or created
 // modeless, and the shared look (background, header picture, white body band, fonts, links,
@@ -52,11 +53,16 @@ protected:
     HFONT normalFont() const { return normal_.get(); }
     HFONT titleFont() const { return title_.get(); }
     HFONT smallFont() const { return small_.get(); }
+    // Chooses the page's colours (its own, or the system's while high contrast is on: see
+    // PageColours.h) and creates the brushes of the background and the band.
     void createBackgroundBrush();
     HBRUSH backgroundBrush() const { return background_.get(); }
-    // Texts drawn on the background: transparent, in `font` when given.
+    const pagecolours::Palette& colours() const { return colours_; }
+    static COLORREF colour(pagecolours::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
+    // Texts drawn on the background: transparent, in the background's text colour, in `font` when
+    // given.
     HBRUSH paintOnBackground(HDC dc, HFONT font);
-    // Texts drawn on the white body band.
+    // Texts drawn on the body band (white in the page's own colours), in the band's text colour.
     HBRUSH paintOnBand(HDC dc, HFONT font);
     // A mark picture (`bitmapId`) drawn at the top left of the control while the control is
     // visible, grown with the screen's DPI like the texts beside it (as it is at 96); the bitmap is
@@ -87,6 +93,7 @@ private:
     HINSTANCE instance_;
     int templateId_;
     HWND window_ = nullptr;
+    pagecolours::Palette colours_ = pagecolours::ownColours();
     AutoBrush background_;
     MemoryBitmap header_;
     MemoryBitmap mark_;

@@ -10,6 +10,8 @@
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
 //   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
 //   uidriver visible CAPTION ID [TIMEOUT_MS]     prints "visible: N", whether the control is shown (0 or 1)
+//   uidriver controls CAPTION [TIMEOUT_MS]       prints "CLASS ID: LEFT TOP WIDTH HEIGHT" of every visible child,
+//                                                in pixels of the screen
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
@@ -111,6 +113,17 @@ long long sinceProcessStart(HWND window) {
     CloseHandle(process);
     if (!read) return -1;
     return static_cast<long long>(asNumber(now) - asNumber(created)) / 10000;
+}
+
+BOOL CALLBACK printPlace(HWND child, LPARAM) {
+    if (!IsWindowVisible(child)) return TRUE;
+    wchar_t className[256];
+    GetClassNameW(child, className, 256);
+    RECT area = {};
+    GetWindowRect(child, &area);
+    std::printf("%s %d: %ld %ld %ld %ld\n", utf8(className).c_str(), GetDlgCtrlID(child), area.left, area.top,
+                area.right - area.left, area.bottom - area.top);
+    return TRUE;
 }
 
 BOOL CALLBACK printChild(HWND child, LPARAM) {
@@ -354,6 +367,8 @@ int wmain(int argc, wchar_t** argv) {
         RECT area = {};
         GetWindowRect(window, &area);
         std::printf("rect: %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left, area.bottom - area.top);
+    } else if (command == L"controls") {
+        EnumChildWindows(window, printPlace, 0);
     } else if (command == L"close") {
         PostMessageW(window, WM_CLOSE, 0, 0);
     } else if (command == L"escape") {
