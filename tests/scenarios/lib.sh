@@ -5,21 +5,30 @@ wine_run="$QRT_SOURCE_DIR/tools/wine-run"
 scenario_failures=0
 
 # Copies the tests' prefix into a private one for this scenario, without the log that earlier
-# tests left there; removed on exit, or when the next call replaces it.
+# tests left there; removed on exit, or when the next call replaces it. The new copy is made
+# before the previous one goes: Wine finds a prefix's server by the folder's inode, and a folder
+# made just after another was deleted often gets its inode, so a server of the old prefix still
+# winding down would serve the new one.
 use_fresh_prefix() {
-  drop_prefix
+  local previous=${PREFIX:-}
   "$wine_run" --prefix "$QRT_TEST_WINEPREFIX" cmd /c exit 0
   PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrt-scenario.XXXXXX")
   cp -a "$QRT_TEST_WINEPREFIX/." "$PREFIX/"
   rm -f "$(installer_log)"
+  [ -z "$previous" ] || remove_prefix "$previous"
   trap drop_prefix EXIT
 }
 drop_prefix() {
   if [ -n "${PREFIX:-}" ]; then
-    WINEPREFIX=$PREFIX wineserver -k 2>/dev/null || true
-    rm -rf "$PREFIX"
+    remove_prefix "$PREFIX"
     PREFIX=""
   fi
+}
+# remove_prefix DIR: ends the prefix's server, waits until it has gone, and deletes the prefix.
+remove_prefix() {
+  WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$1 wineserver -w 2>/dev/null || true
+  rm -rf "$1"
 }
 
 # Runs a Windows command in the scenario's prefix.
@@ -37,7 +46,10 @@ run_installer() {
   out=$(timeout "$RUN_TIMEOUT" "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/qrtlaunch.exe" \
         "${INSTALLER_EXE:-$QRT_BUILD_DIR/qrtoffline.exe}" "$@" | tr -d '\r') || true
   EXIT_CODE=$(printf '%s\n' "$out" | sed -n 's/^exit code: //p' | tail -n 1)
+  [ -n "$EXIT_CODE" ] || no_exit_code "$out"
 }
+# Says why a run left no exit code, for the test's output: what the launcher printed.
+no_exit_code() { printf 'the run gave no exit code; the launcher printed:\n%s\n' "$1" >&2; }
 
 # msiexec_install PACKAGE [PROPERTY=value...]: installs a package quietly, as found on a machine
 # before the installer runs; fails the scenario when the package does not install.
@@ -114,6 +126,7 @@ start_installer() {
 wait_installer() {
   wait "$INSTALLER_PID" || true
   EXIT_CODE=$(tr -d '\r' <"$INSTALLER_OUT" | sed -n 's/^exit code: //p' | tail -n 1)
+  [ -n "$EXIT_CODE" ] || no_exit_code "$(tr -d '\r' <"$INSTALLER_OUT")"
   rm -f "$INSTALLER_OUT"
 }
 

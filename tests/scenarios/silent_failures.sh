@@ -95,6 +95,7 @@ use_fresh_prefix
 cp "$QRT_BUILD_DIR/holdfile.exe" "$PREFIX/drive_c/windows/system32/quor.exe"
 run_installer /s
 check "the install's result stays the exit code" test "$EXIT_CODE" = 0
+check "the runtime is installed" test -n "$(reg_query 64 "$product_key\\Quor Runtime Environment\\1.8.0_51")"
 check "the failure is logged by the last handler" grep -qF "caught" <<<"$(log_records | grep -F 'quor.exe')"
 check "the silent-install marker is removed" test -z "$(reg_query 64 "$product_key\\SilentInstall")"
 finish
