@@ -6,22 +6,39 @@
 # out of the screen by their window rectangles; without a window manager they have no caption
 # bar, so the sheets name each picture. The HTML pages are shown by headless Chromium with each
 # language's localisation file.
-#   scripts/screenshots.sh [--dpi N] [LOCALE...]     (default: every language of the build)
+#   scripts/screenshots.sh [--dpi N] [--high-contrast] [LOCALE...]
+#                                                   (default: every language of the build)
 # --dpi N shows the native pages on a screen of N dots per inch (96 without it), in prefixes with
 # that DPI, and saves them to build/screenshots/dpiN/; the HTML pages, drawn by Chromium and not
 # by the installer, are left out there. Each contact sheet names its DPI, and shows the pages
 # pixel for pixel up to twice the size of a page at 96 DPI.
+# --high-contrast shows the native pages with the system colours of a high-contrast black scheme
+# and saves them to build/screenshots/high-contrast/ (or dpiN/high-contrast/); the HTML pages
+# are left out there too, and the sheets say "high contrast".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shots=$root/build/screenshots
 dpi=96
-if [ "${1:-}" = --dpi ]; then
-  dpi=${2:?--dpi takes a number of dots per inch}
-  shift 2
-  shots=$shots/dpi$dpi
-  export SESSION_DPI=$dpi
-fi
+high_contrast=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --dpi)
+      dpi=${2:?--dpi takes a number of dots per inch}
+      shift 2
+      shots=$shots/dpi$dpi
+      export SESSION_DPI=$dpi;;
+    --high-contrast) high_contrast=1; shift;;
+    *) break;;
+  esac
+done
+[ "$high_contrast" = 0 ] || shots=$shots/high-contrast
 source "$root/scripts/lib/installer-session.sh"
+source "$root/tests/scenarios/high_contrast_colours.sh"
+# A throw-away prefix for the pages, with the high-contrast colours when asked for.
+page_prefix() {
+  use_fresh_prefix
+  [ "$high_contrast" = 0 ] || use_high_contrast_colours
+}
 trap 'exit 1' INT TERM
 
 languages=$(sed -n 's/^set(QRT_LANGUAGES \(.*\))$/\1/p' "$root/CMakeLists.txt")
@@ -121,7 +138,7 @@ final_pages() {
 
   # A failing package: the incomplete page with the engine's code. A fresh prefix: the runtime
   # of the run above is installed.
-  use_fresh_prefix
+  page_prefix
   start_installer MSI_CMDLINE=QRT_TEST_FAIL=1
   ui press "$(caption "$language" IDD_WELCOME)" "#1" >/dev/null
   ui wait "$incomplete" 60000 >/dev/null
@@ -136,7 +153,7 @@ contact_sheet() {
   tile="$((560 * dpi / 96))x$((420 * dpi / 96))>"
   mkdir -p "$shots/contact-sheets"
   montage -font DejaVu-Sans -pointsize 14 -label '%t' "$out"/*.png -tile 4x -geometry "$tile+12+12" \
-    -background '#d0d0d0' -title "$language, $dpi DPI" "$shots/contact-sheets/$language.png"
+    -background '#d0d0d0' -title "$language, $dpi DPI$([ "$high_contrast" = 0 ] || echo ', high contrast')" "$shots/contact-sheets/$language.png"
   echo "contact sheet: $shots/contact-sheets/$language.png"
 }
 
@@ -149,7 +166,7 @@ for language in $languages; do
   (
     # Each language in a prefix of its own: the final pages install the runtime.
     PREFIX=""
-    use_fresh_prefix
+    page_prefix
     # The installer's language follows the locale it starts in.
     "$root/tools/with-locale" "$locale_name" true
     export LOCPATH=${QRT_LOCALE_DIR:-$root/build/locales}
@@ -159,7 +176,7 @@ for language in $languages; do
 done
 # The HTML pages: every folder of pages in the sources (tests left out) and the page files the
 # build generates, side by side as in the program's resources.
-if [ "$dpi" = 96 ]; then
+if [ "$dpi" = 96 ] && [ "$high_contrast" = 0 ]; then
 mapfile -t page_dirs < <( { find "$root/src" -path '*/test' -prune -o -name '*.html' -printf '%h\n';
                             find "$QRT_BUILD_DIR/generated" -mindepth 1 -type d; } | sort -u)
 NODE_PATH=/usr/share/nodejs node "$root/src/ui/test/page/screenshots.js" "$shots" "$languages" "$root/src/ui/pages" \
