@@ -13,6 +13,13 @@
 //   uidriver controls CAPTION [TIMEOUT_MS]       prints "CLASS ID: LEFT TOP WIDTH HEIGHT" of every visible child,
 //                                                in pixels of the screen
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
+//   uidriver inputs CAPTION [TIMEOUT_MS]         prints its texts, then "input: CLASS ID" of every child that
+//                                                takes input (visible, enabled, and a tab stop, a button or
+//                                                a link) in reading order: rows from top to bottom, each
+//                                                row from left to right, by their places on the screen
+//   uidriver keys CAPTION [KEY...]               brings the window to the foreground (checked), then types
+//                                                each KEY as the keyboard would (SendInput) and prints
+//                                                the state after it (below); without keys, the state only
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
 //                                                selects its last folder and presses OK
@@ -27,6 +34,19 @@
 //                                                (ANSWER_MS -1: no answer within 5 s) and "passed N" once
 //                                                the bar first reaches N % (25, 50, 75), until a window
 //                                                UNTIL shows ("until seen") or the window goes ("gone")
+// Keys: tab, shift+tab, space, enter, esc, a letter or digit (n, y, ...), &ID (the underlined
+// letter of control ID's text: the letter after its '&'), and alt+ with a letter or &ID. The driver
+// first prints "foreground on arrival: CAPTION", the window that had the foreground when it found
+// the window (before it asked for it), then the window's state as found and after each key:
+// "key: NAME" (after a key), "foreground: CAPTION" (or "none"), "focus: CLASS ID" (hwndFocus of
+// GetGUIThreadInfo for the window's thread) and "checked ID: N" for each visible check box of the
+// window; "went away: CAPTION" once the window has gone. A key is typed only while a window of the
+// target's thread has the foreground; after every event of a key the driver waits until that
+// thread has taken it from its queue (the thread's key state, which the driver shares through
+// AttachThreadInput, changes as the thread reads key messages) and has gone round its message loop
+// once more. Exit code 1 when the window is disabled, does not take the foreground, loses it before
+// a key or goes away before its last key; 2 for an unknown key; 3 when a key cannot be typed on
+// this keyboard layout (VkKeyScanW knows no key for its letter).
 // TIMEOUT_MS only guards against a hang (5 minutes unless given: an emulated or busy machine
 // may be many times slower); 0 looks once. Before it reads or presses anything, the driver waits
 // until the window's thread has gone round its message loop, so that what the window did on
@@ -36,9 +56,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -316,11 +338,275 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
     }
 }
 
+
+std::wstring classOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+LONG buttonType(HWND child) { return GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK; }
+
+bool isCheckBox(HWND child) {
+    if (_wcsicmp(classOf(child).c_str(), L"Button") != 0) return false;
+    const LONG type = buttonType(child);
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+// A control the user can reach and use: shown, enabled, and a tab stop, a button (a group box is
+// only a frame) or a link.
+bool takesInput(HWND child) {
+    if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return false;
+    if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) return true;
+    const std::wstring name = classOf(child);
+    if (_wcsicmp(name.c_str(), WC_LINK) == 0) return true;
+    return _wcsicmp(name.c_str(), L"Button") == 0 && buttonType(child) != BS_GROUPBOX;
+}
+
+struct Placed {
+    HWND control;
+    RECT area;
+};
+
+// The controls of `window` that take input, as a reader meets them: rows from top to bottom (a
+// control whose top lies above the middle of a row's first control is on that row), each row
+// from left to right, by their places on the screen.
+std::vector<Placed> inputsInReadingOrder(HWND window) {
+    std::vector<Placed> controls;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!takesInput(child)) continue;
+        Placed placed{child, {}};
+        GetWindowRect(child, &placed.area);
+        controls.push_back(placed);
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](const Placed& a, const Placed& b) {
+        return a.area.top != b.area.top ? a.area.top < b.area.top : a.area.left < b.area.left;
+    });
+    for (size_t row = 0; row < controls.size();) {
+        const LONG middle = (controls[row].area.top + controls[row].area.bottom) / 2;
+        size_t end = row + 1;
+        while (end < controls.size() && controls[end].area.top < middle) ++end;
+        std::stable_sort(controls.begin() + row, controls.begin() + end,
+                         [](const Placed& a, const Placed& b) { return a.area.left < b.area.left; });
+        row = end;
+    }
+    return controls;
+}
+
+// One key as typed: the modifiers go down in order, then the key goes down and up, then the
+// modifiers come up in reverse order.
+struct Stroke {
+    std::vector<WORD> modifiers;
+    WORD key = 0;
+};
+
+enum class KeyName { kKnown, kUnknown, kUntypable };
+
+// The underlined letter of a control's text: the one after a single '&' ("&&" is a plain '&').
+wchar_t underlined(const std::wstring& text) {
+    for (size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != L'&') continue;
+        if (text[at + 1] != L'&') return text[at + 1];
+        ++at;
+    }
+    return 0;
+}
+
+void addModifier(Stroke& stroke, WORD modifier) {
+    if (std::find(stroke.modifiers.begin(), stroke.modifiers.end(), modifier) == stroke.modifiers.end())
+        stroke.modifiers.push_back(modifier);
+}
+
+// The key of the keyboard's layout that types `letter` (its lower case, as mnemonics match either),
+// with the modifiers the layout needs for it.
+KeyName letterKey(wchar_t letter, Stroke& stroke) {
+    wchar_t lower[2] = {letter, 0};
+    CharLowerW(lower);
+    const SHORT scan = VkKeyScanW(lower[0]);
+    if (scan == -1) return KeyName::kUntypable;
+    const BYTE shifts = HIBYTE(scan);
+    if (shifts & 1) addModifier(stroke, VK_SHIFT);
+    if (shifts & 2) addModifier(stroke, VK_CONTROL);
+    if (shifts & 4) addModifier(stroke, VK_MENU);
+    stroke.key = LOBYTE(scan);
+    return KeyName::kKnown;
+}
+
+// Reads a key's name (see the header); `letter` is the letter looked up, for the messages.
+KeyName parseKey(HWND window, const std::wstring& name, Stroke& stroke, wchar_t& letter) {
+    letter = 0;
+    if (name == L"tab") stroke.key = VK_TAB;
+    else if (name == L"shift+tab") stroke = Stroke{{VK_SHIFT}, VK_TAB};
+    else if (name == L"space") stroke.key = VK_SPACE;
+    else if (name == L"enter") stroke.key = VK_RETURN;
+    else if (name == L"esc") stroke.key = VK_ESCAPE;
+    if (stroke.key != 0) return KeyName::kKnown;
+    std::wstring rest = name;
+    if (rest.compare(0, 4, L"alt+") == 0) {
+        stroke.modifiers.push_back(VK_MENU);
+        rest = rest.substr(4);
+    }
+    if (rest.size() > 1 && rest[0] == L'&') {
+        const HWND control = GetDlgItem(window, _wtoi(rest.c_str() + 1));
+        if (!control) return KeyName::kUnknown;
+        rest = std::wstring(1, underlined(windowText(control)));
+        if (rest[0] == 0) return KeyName::kUnknown;
+    }
+    if (rest.size() != 1) return KeyName::kUnknown;
+    letter = rest[0];
+    return letterKey(letter, stroke);
+}
+
+DWORD threadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
+
+bool foregroundIsOf(DWORD thread) {
+    const HWND foreground = GetForegroundWindow();
+    return foreground && threadOf(foreground) == thread;
+}
+
+bool roundTrip(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kHangGuardMs, &ignored) != 0;
+}
+
+// Types one event of the key `vk` and waits until the window's thread has taken it from its queue
+// (the thread's key state, shared with ours, changes as the thread reads key messages), then goes
+// round the thread's loop once more so that what the event did is done. No wait when the window
+// has gone or its thread has lost the foreground: the event then went elsewhere. False when it did
+// not wait.
+bool typeEvent(HWND window, WORD vk, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    const DWORD thread = threadOf(window);
+    if (SendInput(1, &input, sizeof(input)) != 1) return false;
+    const ULONGLONG end = GetTickCount64() + kHangGuardMs;
+    while (((GetKeyState(vk) & 0x8000) != 0) == up) {
+        if (!IsWindow(window) || !foregroundIsOf(thread) || GetTickCount64() > end) return false;
+        if (!roundTrip(window)) return false;
+    }
+    return roundTrip(window);
+}
+
+void typeStroke(HWND window, const Stroke& stroke) {
+    for (const WORD modifier : stroke.modifiers) typeEvent(window, modifier, false);
+    typeEvent(window, stroke.key, false);
+    typeEvent(window, stroke.key, true);
+    for (auto modifier = stroke.modifiers.rbegin(); modifier != stroke.modifiers.rend(); ++modifier)
+        typeEvent(window, *modifier, true);
+}
+
+void printKeyState(HWND window, DWORD thread) {
+    const HWND foreground = GetForegroundWindow();
+    std::printf("foreground: %s\n", foreground ? utf8(windowText(foreground)).c_str() : "none");
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus)
+        std::printf("focus: %s %d\n", utf8(classOf(info.hwndFocus)).c_str(), GetDlgCtrlID(info.hwndFocus));
+    else
+        std::printf("focus: none\n");
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (isCheckBox(child) && IsWindowVisible(child))
+            std::printf("checked %d: %d\n", GetDlgCtrlID(child), static_cast<int>(SendMessageW(child, BM_GETCHECK, 0, 0)));
+    std::fflush(stdout);
+}
+
+// Lends the keyboard's state of another thread to the calling one for as long as it lives.
+class SharedInput {
+public:
+    explicit SharedInput(DWORD thread) : thread_(thread) {
+        attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE) != 0;
+    }
+    ~SharedInput() {
+        if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
+    }
+    bool attached() const { return attached_; }
+
+private:
+    DWORD thread_;
+    bool attached_ = false;
+};
+
+int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
+    const HWND window = waitForWindow(caption, kHangGuardMs);
+    if (!window) {
+        std::printf("no window: %s\n", utf8(caption).c_str());
+        return 1;
+    }
+    if (!settle(window, kHangGuardMs)) {
+        std::printf("went away: %s\n", utf8(caption).c_str());
+        return 1;
+    }
+    // A disabled window (a page under its message box) takes no keys from the user: the keyboard
+    // stays with the window that disabled it.
+    if (!IsWindowEnabled(window)) {
+        std::printf("disabled: %s\n", utf8(caption).c_str());
+        return 1;
+    }
+    const DWORD thread = threadOf(window);
+    // Whether the window came up in the foreground by itself, as a user without a mouse needs.
+    const HWND before = GetForegroundWindow();
+    std::printf("foreground on arrival: %s\n", before ? utf8(windowText(before)).c_str() : "none");
+    // The activation reaches the window's thread as a message: it is handled once the thread
+    // has gone round its loop.
+    SetForegroundWindow(window);
+    if (!settle(window, kHangGuardMs) || GetForegroundWindow() != window) {
+        const HWND foreground = GetForegroundWindow();
+        std::printf("not in the foreground: %s (the foreground: %s)\n", utf8(caption).c_str(),
+                    foreground ? utf8(windowText(foreground)).c_str() : "none");
+        return 1;
+    }
+    const SharedInput shared(thread);
+    if (!shared.attached()) {
+        std::printf("cannot share the input of the window's thread (error %lu)\n", GetLastError());
+        return 1;
+    }
+    printKeyState(window, thread);
+    for (int at = 0; at < count; ++at) {
+        const std::wstring name = keys[at];
+        if (!IsWindow(window) || !IsWindowVisible(window)) {
+            std::printf("went away before the key: %s\n", utf8(name).c_str());
+            return 1;
+        }
+        if (!foregroundIsOf(thread)) {
+            std::printf("lost the foreground before the key: %s\n", utf8(name).c_str());
+            return 1;
+        }
+        Stroke stroke;
+        wchar_t letter = 0;
+        const KeyName parsed = parseKey(window, name, stroke, letter);
+        if (parsed == KeyName::kUnknown) {
+            std::printf("unknown key: %s (not a key's name, nor &ID of a control with an underlined letter)\n",
+                        utf8(name).c_str());
+            return 2;
+        }
+        if (parsed == KeyName::kUntypable) {
+            std::printf("cannot type: %s (no key types %s on this keyboard layout)\n", utf8(name).c_str(),
+                        utf8(std::wstring(1, letter)).c_str());
+            return 3;
+        }
+        typeStroke(window, stroke);
+        std::printf("key: %s\n", utf8(name).c_str());
+        if (!settle(window, kHangGuardMs)) {
+            std::printf("went away: %s\n", utf8(caption).c_str());
+            const HWND foreground = GetForegroundWindow();
+            std::printf("foreground: %s\n", foreground ? utf8(windowText(foreground)).c_str() : "none");
+            std::fflush(stdout);
+            return at + 1 == count ? 0 : 1;
+        }
+        printKeyState(window, thread);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n");
+        std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone|inputs CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n"
+                             "       uidriver keys CAPTION [KEY...]\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -346,6 +632,7 @@ int wmain(int argc, wchar_t** argv) {
         const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kHangGuardMs;
         return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout);
     }
+    if (command == L"keys") return typeKeys(argv[2], argc - 3, argv + 3);
     if (command == L"startup") {
         const HWND window = waitForWindow(argv[2], timeout, 2);
         if (!window) {
@@ -369,6 +656,9 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("rect: %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left, area.bottom - area.top);
     } else if (command == L"controls") {
         EnumChildWindows(window, printPlace, 0);
+    } else if (command == L"inputs") {
+        for (const Placed& placed : inputsInReadingOrder(window))
+            std::printf("input: %s %d\n", utf8(classOf(placed.control)).c_str(), GetDlgCtrlID(placed.control));
     } else if (command == L"close") {
         PostMessageW(window, WM_CLOSE, 0, 0);
     } else if (command == L"escape") {
