@@ -79,6 +79,15 @@ std::wstring windowText(HWND window) {
     return std::wstring(text, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
+std::wstring classOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+// A window's caption for the driver's lines; "none" for no window.
+std::string captionOf(HWND window) { return window ? utf8(windowText(window)) : "none"; }
+
 std::wstring withoutAccelerators(std::wstring text) {
     for (size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at)) text.erase(at, 1);
     return text;
@@ -139,19 +148,15 @@ long long sinceProcessStart(HWND window) {
 
 BOOL CALLBACK printPlace(HWND child, LPARAM) {
     if (!IsWindowVisible(child)) return TRUE;
-    wchar_t className[256];
-    GetClassNameW(child, className, 256);
     RECT area = {};
     GetWindowRect(child, &area);
-    std::printf("%s %d: %ld %ld %ld %ld\n", utf8(className).c_str(), GetDlgCtrlID(child), area.left, area.top,
+    std::printf("%s %d: %ld %ld %ld %ld\n", utf8(classOf(child)).c_str(), GetDlgCtrlID(child), area.left, area.top,
                 area.right - area.left, area.bottom - area.top);
     return TRUE;
 }
 
 BOOL CALLBACK printChild(HWND child, LPARAM) {
-    wchar_t className[256];
-    GetClassNameW(child, className, 256);
-    std::printf("%s %d: %s\n", utf8(className).c_str(), GetDlgCtrlID(child), utf8(windowText(child)).c_str());
+    std::printf("%s %d: %s\n", utf8(classOf(child)).c_str(), GetDlgCtrlID(child), utf8(windowText(child)).c_str());
     return TRUE;
 }
 
@@ -162,12 +167,10 @@ struct ButtonSearch {
 
 BOOL CALLBACK matchButton(HWND child, LPARAM context) {
     ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
-    wchar_t className[64];
-    GetClassNameW(child, className, 64);
     const bool byId = !search->text.empty() && search->text[0] == L'#';
     const bool named = byId ? GetDlgCtrlID(child) == _wtoi(search->text.c_str() + 1)
                             : withoutAccelerators(windowText(child)) == search->text;
-    if (_wcsicmp(className, L"Button") == 0 && named) {
+    if (_wcsicmp(classOf(child).c_str(), L"Button") == 0 && named) {
         search->found = child;
         return FALSE;
     }
@@ -175,9 +178,7 @@ BOOL CALLBACK matchButton(HWND child, LPARAM context) {
 }
 
 BOOL CALLBACK findTree(HWND child, LPARAM context) {
-    wchar_t className[64];
-    GetClassNameW(child, className, 64);
-    if (_wcsicmp(className, WC_TREEVIEWW) != 0) return TRUE;
+    if (_wcsicmp(classOf(child).c_str(), WC_TREEVIEWW) != 0) return TRUE;
     *reinterpret_cast<HWND*>(context) = child;
     return FALSE;
 }
@@ -339,12 +340,6 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
 }
 
 
-std::wstring classOf(HWND window) {
-    wchar_t name[256] = {};
-    GetClassNameW(window, name, 256);
-    return name;
-}
-
 LONG buttonType(HWND child) { return GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK; }
 
 bool isCheckBox(HWND child) {
@@ -499,8 +494,7 @@ void typeStroke(HWND window, const Stroke& stroke) {
 }
 
 void printKeyState(HWND window, DWORD thread) {
-    const HWND foreground = GetForegroundWindow();
-    std::printf("foreground: %s\n", foreground ? utf8(windowText(foreground)).c_str() : "none");
+    std::printf("foreground: %s\n", captionOf(GetForegroundWindow()).c_str());
     GUITHREADINFO info = {};
     info.cbSize = sizeof(info);
     if (GetGUIThreadInfo(thread, &info) && info.hwndFocus)
@@ -547,15 +541,13 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
     }
     const DWORD thread = threadOf(window);
     // Whether the window came up in the foreground by itself, as a user without a mouse needs.
-    const HWND before = GetForegroundWindow();
-    std::printf("foreground on arrival: %s\n", before ? utf8(windowText(before)).c_str() : "none");
+    std::printf("foreground on arrival: %s\n", captionOf(GetForegroundWindow()).c_str());
     // The activation reaches the window's thread as a message: it is handled once the thread
     // has gone round its loop.
     SetForegroundWindow(window);
     if (!settle(window, kHangGuardMs) || GetForegroundWindow() != window) {
-        const HWND foreground = GetForegroundWindow();
         std::printf("not in the foreground: %s (the foreground: %s)\n", utf8(caption).c_str(),
-                    foreground ? utf8(windowText(foreground)).c_str() : "none");
+                    captionOf(GetForegroundWindow()).c_str());
         return 1;
     }
     const SharedInput shared(thread);
@@ -591,8 +583,7 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
         std::printf("key: %s\n", utf8(name).c_str());
         if (!settle(window, kHangGuardMs)) {
             std::printf("went away: %s\n", utf8(caption).c_str());
-            const HWND foreground = GetForegroundWindow();
-            std::printf("foreground: %s\n", foreground ? utf8(windowText(foreground)).c_str() : "none");
+            std::printf("foreground: %s\n", captionOf(GetForegroundWindow()).c_str());
             std::fflush(stdout);
             return at + 1 == count ? 0 : 1;
         }
