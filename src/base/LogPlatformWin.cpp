@@ -79,7 +79,10 @@ AppendResult appendDenyingWriters(const std::string& path, const std::string& da
     if (!file.valid() && GetLastError() == ERROR_FILE_NOT_FOUND)
         file.reset(CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW, flags, nullptr));
     if (!file.valid()) return AppendResult::kBusy;
-    if (!LinkCheck::isEntryOf(file.get(), wide, LinkCheck::finalPath(folder.get()))) return AppendResult::kRefused;
+    std::wstring folderFinal;
+    // A folder or file whose place cannot be told is not written to, as a link is not.
+    if (LinkCheck::finalPath(folder.get(), folderFinal) != ERROR_SUCCESS) return AppendResult::kRefused;
+    if (LinkCheck::checkEntry(file.get(), wide, folderFinal) != ERROR_SUCCESS) return AppendResult::kRefused;
     DWORD written = 0;
     WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
     return AppendResult::kAppended;

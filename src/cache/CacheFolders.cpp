@@ -21,24 +21,15 @@ bool holdFolderOrLog(HeldFolders& folders, const std::string& name) {
     return false;
 }
 
-std::string ansiToUtf8(const char* ansi) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
-    if (length <= 1) return std::string();
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi, -1, &wide[0], length);
-    wide.resize(static_cast<size_t>(length) - 1);
-    return tstrings::toUtf8(wide);
-}
-
 }  // namespace
 
 CacheFolders CacheFolders::forCurrentUser() {
-    char folder[MAX_PATH] = {};
-    if (!GetUserDataFolder(folder, sizeof(folder))) {
+    std::string folder;
+    if (!GetUserDataFolder(folder)) {
         QRT_LOG_ERROR("The user data folder is unknown");
         return CacheFolders(std::string());
     }
-    return CacheFolders(ansiToUtf8(folder));
+    return CacheFolders(folder);
 }
 
 bool CacheFolders::installFlagPath(std::string& path) const {

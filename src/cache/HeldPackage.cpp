@@ -90,7 +90,15 @@ bool HeldPackage::isStillAtPath() const {
     }
     // The final path of both the name and the held file must be the path chosen.
     const std::string name = FileUtils::basename(path_);
-    if (found == identity_ && folder_.isEntry(current.get(), name) && folder_.isEntry(file_.get(), name)) return true;
+    if (found == identity_) {
+        DWORD entry = folder_.checkEntry(current.get(), name);
+        if (entry == ERROR_SUCCESS) entry = folder_.checkEntry(file_.get(), name);
+        if (entry == ERROR_SUCCESS) return true;
+        if (entry != HeldFolders::kLinkRefused) {
+            QRT_LOG_ERROR("Cannot check package " << path_ << ": " << systemErrorText(entry));
+            return false;
+        }
+    }
     QRT_LOG_ERROR("Package " << path_ << " is no longer the package written");
     return false;
 }

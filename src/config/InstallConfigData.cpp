@@ -4,6 +4,7 @@
 #include "base/Tstrings.h"
 #include "config/CountryCode.h"
 #include "config/ReportConfigError.h"
+#include "settings/ConfigPath.h"
 #include "settings/Exception.h"
 #include "settings/PlainText.h"
 #include "settings/StrictUtf8.h"
@@ -18,6 +19,23 @@ void check(int32_t code) {
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\";"; }
+
+// The text after a key argument's "=".
+std::string valueOf(const std::string& argument) {
+    const size_t equals = argument.find('=');
+    return equals == std::string::npos ? std::string() : argument.substr(equals + 1);
+}
+
+// Whether the path check refuses `path` for its length alone (the parser reports any refused
+// value as a malformed line, without the reason).
+bool isPathTooLong(const std::string& path) {
+    try {
+        settings_impl::ConfigPath{path};
+    } catch (const settings::Exception& error) {
+        return error.code() == settings::kPathTooLong;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -211,6 +229,9 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
     std::string packageArguments;
     bool givesMsiCmdline = false;
     int result = 0;
+    // An install configuration file whose path is too long has a message of its own, shown when
+    // it is the one fault of the command line.
+    std::string installFileTooLong;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.empty()) continue;
@@ -257,6 +278,10 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
             result = loaded != 0 ? loaded : kCodeInvalidArgument;
             logit(tstrings::format("Loading arg %s failed with %d", argument.c_str(), result));
             errors += quoted(argument);
+            if (descriptor->name == keyName(StringKey::InstallCfg) && isPathTooLong(valueOf(argument))) {
+                result = settings::kPathTooLong;
+                installFileTooLong = quoted(argument);
+            }
         }
     }
     if (!packageArguments.empty()) {
@@ -273,7 +298,10 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
             errors += quoted(name);
         }
     }
-    if (result != 0) ReportConfigError(kCodeUnsupportedParameter, errors, silent || IsSilentInstall());
+    if (result == 0) return 0;
+    const bool onlyTheInstallFile = !installFileTooLong.empty() && errors == installFileTooLong;
+    ReportConfigError(onlyTheInstallFile ? settings::kPathTooLong : kCodeUnsupportedParameter,
+                      onlyTheInstallFile ? std::string() : errors, silent || IsSilentInstall());
     return result;
 }
 

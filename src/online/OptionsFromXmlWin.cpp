@@ -96,6 +96,6 @@ int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID l
     if (!bannerFolder.empty())
         fetchAndCheckBanner(online.bannerBase, languageCode,
                             FileUtils::join(bannerFolder, std::string(kBannerName) + ".jpg"),
-                            StringResource(IDS_BANNER_DIGEST, instance, language).string());
+                            StringResource(IDS_BANNER_DIGEST, instance, language).utf8());
     return result;
 }

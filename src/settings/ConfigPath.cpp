@@ -27,6 +27,18 @@ bool hasForbiddenByte(const std::string& component) {
     return false;
 }
 
+// The length of a UTF-8 text as the system counts it: UTF-16 code units. Every byte that starts
+// a character counts one, a four-byte character two (a surrogate pair).
+size_t utf16Units(const std::string& text) {
+    size_t units = 0;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++units;
+        if (byte >= 0xF0) ++units;
+    }
+    return units;
+}
+
 [[noreturn]] void fail(int32_t code) { QRT_THROW(settings::Exception(code)); }
 
 }  // namespace
@@ -40,7 +52,7 @@ ConfigPath::ConfigPath(const std::string& text, bool canonical) : text_(text), c
 
 void ConfigPath::check(const std::string& text) {
     if (!passesPlainText(text)) fail(settings::kPathNotPlainText);
-    if (text.size() >= kMaxLength) fail(settings::kPathTooLong);
+    if (utf16Units(text) >= kMaxLength) fail(settings::kPathTooLong);
     const std::vector<std::string> parts = components(text);
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i == 0 && isDrive(parts[i])) continue;

@@ -11,8 +11,8 @@ class ConfigPath {
 public:
     static const size_t kMaxLength = 260;
 
-    // Checks a UTF-8 path (an empty one is not checked): not plain text 312, 260 bytes or more
-    // 310, a reserved device name or a forbidden byte in a component other than a leading drive
+    // Checks a UTF-8 path (an empty one is not checked): not plain text 312, 260 UTF-16 units or
+    // more (the system's own count of the wide path) 310, a reserved device name or a forbidden byte in a component other than a leading drive
     // 311; a text the system cannot convert 200.
     explicit ConfigPath(const std::string& text);
 

@@ -1,26 +1,23 @@
 #include "GdiplusLoader.h"
 
-#include <cstdio>
+#include <string>
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 
 HMODULE QRT_System_LoadLibrary() {
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    // Wide throughout: the system folder may hold characters outside the ANSI code page.
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         QRT_LOG_ERROR(tstrings::format("GetSystemDirectory failed.  Return Code: %d, ErrorCode: %d",
                                        static_cast<int>(length), static_cast<int>(GetLastError())));
         return nullptr;
     }
-    char path[MAX_PATH] = {};
-    const int written = std::snprintf(path, sizeof(path), "%s\\%s", folder, "gdiplus.dll");
-    if (written < 0 || written >= static_cast<int>(sizeof(path))) {
-        QRT_LOG_ERROR(tstrings::format("_snprintf failed.  ErrorCode: %d", static_cast<int>(GetLastError())));
-        return nullptr;
-    }
-    const HMODULE module = LoadLibraryA(path);
+    const std::wstring path = std::wstring(folder, length) + L"\\gdiplus.dll";
+    const HMODULE module = LoadLibraryW(path.c_str());
     if (!module)
-        QRT_LOG_ERROR(tstrings::format("LoadLibrary(%s) failed.  ErrorCode: %d", path, static_cast<int>(GetLastError())));
+        QRT_LOG_ERROR(tstrings::format("LoadLibrary(%s) failed.  ErrorCode: %d", tstrings::toUtf8(path).c_str(),
+                                       static_cast<int>(GetLastError())));
     return module;
 }

@@ -39,9 +39,10 @@ DWORD HeldFolders::holdBase(const std::string& folder) {
     const std::wstring wide = tstrings::toUtf16(rootOf(folder) == folder ? folder : path_);
     Held base{openFolder(wide), std::wstring()};
     if (!base.handle) return openFailure();
-    if (LinkCheck::isReparsePoint(base.handle.get(), wide)) return refuse(path_);
-    base.finalPath = LinkCheck::finalPath(base.handle.get());
-    if (base.finalPath.empty()) return GetLastError();
+    const DWORD reparse = LinkCheck::checkNotReparsePoint(base.handle.get(), wide);
+    if (reparse != ERROR_SUCCESS) return reparse == LinkCheck::kNotEntry ? refuse(path_) : reparse;
+    const DWORD query = LinkCheck::finalPath(base.handle.get(), base.finalPath);
+    if (query != ERROR_SUCCESS) return query;
     folders_.push_back(std::move(base));
     return ERROR_SUCCESS;
 }
@@ -56,8 +57,10 @@ DWORD HeldFolders::holdSub(const std::string& name, bool create) {
         return GetLastError();
     Held folder{openFolder(wide), std::wstring()};
     if (!folder.handle) return openFailure();
-    if (!LinkCheck::isEntryOf(folder.handle.get(), wide, folders_.back().finalPath)) return refuse(path_);
-    folder.finalPath = LinkCheck::finalPath(folder.handle.get());
+    const DWORD entry = LinkCheck::checkEntry(folder.handle.get(), wide, folders_.back().finalPath);
+    if (entry != ERROR_SUCCESS) return entry == LinkCheck::kNotEntry ? refuse(path_) : entry;
+    const DWORD query = LinkCheck::finalPath(folder.handle.get(), folder.finalPath);
+    if (query != ERROR_SUCCESS) return query;
     folders_.push_back(std::move(folder));
     return ERROR_SUCCESS;
 }
@@ -101,8 +104,9 @@ AutoFileHandle HeldFolders::openFile(const std::string& name, DWORD access, DWOR
             return AutoFileHandle();
         }
     }
-    if (!isEntry(file.get(), name)) {
-        error = refuse(tstrings::toUtf8(wide));
+    const DWORD entry = checkEntry(file.get(), name);
+    if (entry != ERROR_SUCCESS) {
+        error = entry == LinkCheck::kNotEntry ? refuse(tstrings::toUtf8(wide)) : entry;
         return AutoFileHandle();
     }
     if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) {
@@ -122,7 +126,8 @@ DWORD HeldFolders::deleteFile(const std::string& name) const {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return GetLastError();
-    if (!isEntry(file.get(), name)) return refuse(tstrings::toUtf8(wide));
+    const DWORD entry = checkEntry(file.get(), name);
+    if (entry != ERROR_SUCCESS) return entry == LinkCheck::kNotEntry ? refuse(tstrings::toUtf8(wide)) : entry;
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof(disposition)))
         return GetLastError();
@@ -135,8 +140,9 @@ DWORD HeldFolders::deleteFileOnPath(const std::string& path) {
     return held == ERROR_SUCCESS ? folders.deleteFile(FileUtils::basename(path)) : held;
 }
 
-bool HeldFolders::isEntry(HANDLE file, const std::string& name) const {
-    return !folders_.empty() && LinkCheck::isEntryOf(file, wideEntry(name), folders_.back().finalPath);
+DWORD HeldFolders::checkEntry(HANDLE file, const std::string& name) const {
+    if (folders_.empty()) return ERROR_INVALID_FUNCTION;
+    return LinkCheck::checkEntry(file, wideEntry(name), folders_.back().finalPath);
 }
 
 void HeldFolders::release() {

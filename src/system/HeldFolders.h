@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WinAutoHandle.h"
+#include "base/LinkCheck.h"
 
 // A chain of folders, from a base folder down, opened one by one and held open while the
 // installer works in them. The installer runs with full rights, but the folders it uses under
@@ -21,7 +22,7 @@ class HeldFolders {
 public:
     // The result of a refusal to follow a link: ERROR_STOPPED_ON_SYMLINK, "The create operation
     // stopped after reaching a symbolic link".
-    static const DWORD kLinkRefused = 681;
+    static constexpr DWORD kLinkRefused = LinkCheck::kNotEntry;
 
     // Holds the existing folder `folder` (UTF-8) as the base of a new chain; any earlier chain
     // is released. Only the base itself must not be a link: what it resolves to is its own
@@ -35,8 +36,9 @@ public:
     DWORD holdPath(const std::string& folder);
 
     // Every result above is 0 when held; kLinkRefused (logged with the path) for a link; or the
-    // system error of the folder that could not be created or opened (ERROR_PATH_NOT_FOUND for
-    // a missing one), and path() then names that folder. A failure leaves the folders held
+    // system error of the folder that could not be created, opened or resolved (ERROR_PATH_NOT_FOUND
+    // for a missing one; a failed query of where a folder resolved is that query's error, never
+    // a link), and path() then names that folder. A failure leaves the folders held
     // before it held.
 
     bool isHeld() const { return !folders_.empty(); }
@@ -58,8 +60,9 @@ public:
     // or the error of the hold or the deletion as above.
     static DWORD deleteFileOnPath(const std::string& path);
     // Whether the open `file` is the file `name` of the innermost folder, not reached through a
-    // link.
-    bool isEntry(HANDLE file, const std::string& name) const;
+    // link: 0 when it is, kLinkRefused (not logged) when it is not, or the system error of a
+    // query that could not tell (ERROR_INVALID_FUNCTION when no folder is held).
+    DWORD checkEntry(HANDLE file, const std::string& name) const;
 
     void release();
 

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -81,13 +82,12 @@ std::string shellFolder(int csidl, const char* csidlName) {
     return tstrings::toUtf8(path);
 }
 
-// Under WOW64 a path inside the system folder names the 32-bit system folder instead.
-void redirectSystemFolder(char* buffer, size_t size) {
-    const std::string system32 = tstrings::utf8ToAnsi(SysInfo::getSystem32Dir());
-    if (system32.empty() || std::strncmp(buffer, system32.c_str(), system32.size()) != 0) return;
-    const std::string redirected = tstrings::utf8ToAnsi(SysInfo::getSystemWow64Dir()) + (buffer + system32.size());
-    if (redirected.size() >= size) return;
-    std::memcpy(buffer, redirected.c_str(), redirected.size() + 1);
+// Under WOW64 a path inside the system folder names the 32-bit system folder instead. Both are
+// compared as UTF-8, byte for byte, so the path keeps every character it had.
+void redirectSystemFolder(std::string& path) {
+    const std::string system32 = SysInfo::getSystem32Dir();
+    if (system32.empty() || path.compare(0, system32.size(), system32) != 0) return;
+    path = SysInfo::getSystemWow64Dir() + path.substr(system32.size());
 }
 
 }  // namespace
@@ -163,17 +163,13 @@ bool IsNativeAmd64() {
 
 bool IsRunning32Bit() { return !(IsNativeAmd64() && !SysInfo::isWow64()); }
 
-bool GetUserDataFolder(char* buffer, size_t size) {
-    return GetUserDataFolderForOsIndex(SysInfo::getOsIndex(), buffer, size);
-}
+bool GetUserDataFolder(std::string& folder) { return GetUserDataFolderForOsIndex(SysInfo::getOsIndex(), folder); }
 
-bool GetUserDataFolderForOsIndex(int osIndex, char* buffer, size_t size) {
-    if (buffer == nullptr || size == 0) return false;
+bool GetUserDataFolderForOsIndex(int osIndex, std::string& folder) {
     if (osIndex < 2) {
-        char path[MAX_PATH] = {};
-        if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return false;
-        if (std::strlen(path) >= size) return false;
-        std::memcpy(buffer, path, std::strlen(path) + 1);
+        wchar_t path[MAX_PATH] = {};
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return false;
+        folder = tstrings::toUtf8(path);
     } else {
         const DllFunction<SHGetKnownFolderPathFn> getKnownFolderPath(Dll::fromSystemFolder(L"shell32.dll"),
                                                                      "SHGetKnownFolderPath");
@@ -181,12 +177,11 @@ bool GetUserDataFolderForOsIndex(int osIndex, char* buffer, size_t size) {
         if (getKnownFolderPath.available() &&
             SUCCEEDED(static_cast<SHGetKnownFolderPathFn>(getKnownFolderPath)(FOLDERID_LocalAppDataLow, 0, nullptr,
                                                                                &wide))) {
-            const std::string ansi = tstrings::toAnsi(wide);
-            CoTaskMemFree(wide);
-            // A path that does not fit leaves the buffer as it was, like a failed lookup.
-            if (ansi.size() < size) std::memcpy(buffer, ansi.c_str(), ansi.size() + 1);
+            // Owned before the conversion, which may throw.
+            const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(wide, &CoTaskMemFree);
+            folder = tstrings::toUtf8(owned.get());
         }
     }
-    if (SysInfo::isWow64()) redirectSystemFolder(buffer, size);
+    if (SysInfo::isWow64()) redirectSystemFolder(folder);
     return true;
 }

@@ -38,8 +38,9 @@ bool IsNativeAmd64();
 // True unless the machine is AMD64 and the process is not under WOW64.
 bool IsRunning32Bit();
 
-// The folder for the user's data, in the ANSI code page, into `buffer` (MAX_PATH bytes unless
-// `size` says otherwise): the roaming application-data folder before Vista, else LocalLow.
-bool GetUserDataFolder(char* buffer, size_t size = MAX_PATH);
+// The folder for the user's data, in UTF-8 with every character of its wide name: the roaming
+// application-data folder before Vista (false when the shell cannot tell), else LocalLow (when
+// the shell cannot tell, `folder` is left as it was and the answer is still true).
+bool GetUserDataFolder(std::string& folder);
 // The same for a given operating-system index.
-bool GetUserDataFolderForOsIndex(int osIndex, char* buffer, size_t size);
+bool GetUserDataFolderForOsIndex(int osIndex, std::string& folder);

@@ -105,6 +105,12 @@ TEST_F(InstallConfigMergeTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
     EXPECT_THROW(config->GetStringSetting(StringKey::InstallDir), settings::Exception);
 }
 
+std::string chinese(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "\xE5\xBC\xA0";
+    return text;
+}
+
 // Every way the load ends, with what an interactive run tells; a silent run tells nothing.
 TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
     const struct {
@@ -131,6 +137,16 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
         {{"/q\xD1\x91\xFF"}, nullptr, 314, "<empty>"},
         {{"REBOOT=\xFF"}, nullptr, 314, "<empty>"},
         {{"INSTALLCFG=C:\\nowhere\\install.cfg"}, nullptr, 304, "3075 C:\\nowhere\\install.cfg"},
+        // Paths are as long as the system counts them: 87 Chinese characters are 261 bytes but
+        // 90 units, and the missing file is what is told. A path that is too long has its own
+        // message for the install file, and the argument's for any other path key.
+        {{"INSTALLCFG=C:\\" + chinese(87)}, nullptr, 304, "3075 C:\\" + chinese(87)},
+        {{"INSTALLDIR=C:\\" + chinese(87)}, nullptr, 0, ""},
+        {{"INSTALLCFG=C:\\" + std::string(257, 'a')}, nullptr, 310, "3074 %s"},
+        {{"INSTALLCFG=C:\\" + chinese(257)}, nullptr, 310, "3074 %s"},
+        {{"INSTALLDIR=C:\\" + chinese(257)}, nullptr, 313, "3089 \"INSTALLDIR=C:\\" + chinese(257) + "\";"},
+        {{"INSTALLCFG=C:\\" + std::string(257, 'a'), "FOO=1"}, nullptr, 313,
+         "3089 \"INSTALLCFG=C:\\" + std::string(257, 'a') + "\";\"FOO=1\";"},
         {{"<install>"}, "EULA=Enable\n# c\n\nSPONSORS=Disable\nFOO=1\n", 313, "3079 <install>"},
         {{"<install>"}, "/installmethod=a\xED\xA0\x80\n", 3090, "3089 \"/installmethod\";"},
         {{"<install>"}, "CMDLINE=X=\xF8\x88\x80\x80\x80\n", 3090, "3089 \"CMDLINE\";"},

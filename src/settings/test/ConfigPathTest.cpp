@@ -10,6 +10,12 @@ using settings_impl::ConfigPath;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+std::string repeated(const std::string& character, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += character;
+    return text;
+}
+
 int32_t checkCode(const std::string& text) {
     try {
         ConfigPath{text};
@@ -58,8 +64,15 @@ TEST(ConfigPath, Checks) {
         {"x\\C:", 311},                         // a drive only counts as the first component
         {"C:\\bad\xFF", 312},
         {"C:\\cut\xC3", 312},
-        {"C:\\" + std::string(256, 'a'), 0},   // 259 bytes
-        {"C:\\" + std::string(257, 'a'), 310},  // 260 bytes
+        {"C:\\" + std::string(256, 'a'), 0},   // 259 units
+        {"C:\\" + std::string(257, 'a'), 310},  // 260 units
+        // Lengths are counted as the system counts the wide path, not in bytes.
+        {"C:\\" + repeated("\xE5\xBC\xA0", 86), 0},     // 261 bytes, 89 units
+        {"C:\\" + repeated("\xE5\xBC\xA0", 256), 0},    // 771 bytes, 259 units
+        {"C:\\" + repeated("\xE5\xBC\xA0", 257), 310},  // 260 units
+        {"C:\\" + repeated("\xC5\x81", 257), 310},       // 260 units
+        {"C:\\" + repeated("\xF0\x9F\x98\x80", 128), 0},    // a surrogate pair each: 259 units
+        {"C:\\" + repeated("\xF0\x9F\x98\x80", 129), 310},  // 261 units
         {std::string(300, '?'), 310},           // length is checked before components
         {"C:\\over\xC0\x80long", 200},          // plain text, but no valid UTF-8 for the system
     };

@@ -103,8 +103,8 @@ TEST_F(HeldFoldersTest, FilesAreOpenedCreatedEmptiedAndDeletedInTheInnermostFold
         AutoFileHandle file =
             folders.openFile("new.msi", GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, error);
         EXPECT_TRUE(file);
-        EXPECT_TRUE(folders.isEntry(file.get(), "new.msi"));
-        EXPECT_FALSE(folders.isEntry(file.get(), "old.msi"));
+        EXPECT_EQ(folders.checkEntry(file.get(), "new.msi"), 0u);
+        EXPECT_EQ(folders.checkEntry(file.get(), "old.msi"), HeldFolders::kLinkRefused);
     }
     EXPECT_TRUE(fs::exists(at("new.msi")));
     EXPECT_FALSE(folders.openFile("new.msi", GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr, error));
@@ -123,6 +123,38 @@ TEST_F(HeldFoldersTest, FilesAreOpenedCreatedEmptiedAndDeletedInTheInnermostFold
     EXPECT_EQ(folders.deleteFile("new.msi"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(HeldFolders::deleteFileOnPath(root_ + "\\old.msi"), 0u);
     EXPECT_FALSE(fs::exists(at("old.msi")));
+}
+
+// Names in several scripts, as users' folders have them: the chain holds and the file written
+// there is its entry.
+TEST_F(HeldFoldersTest, AChainOfNonAsciiNamesIsHeld) {
+    HeldFolders folders;
+    ASSERT_EQ(folders.hold(root_, {"\xc5\x81ukasz", "\xe5\xbc\xa0\xe4\xbc\x9f \xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "Kiv"}, true), 0u)
+        << folders.path();
+    DWORD error = 1;
+    const AutoFileHandle file =
+        folders.openFile("qrt.msi", GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, error);
+    EXPECT_TRUE(file);
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(folders.checkEntry(file.get(), "qrt.msi"), 0u);
+    EXPECT_TRUE(fs::exists(at("\xc5\x81ukasz\\\xe5\xbc\xa0\xe4\xbc\x9f \xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\\Kiv\\qrt.msi")));
+}
+
+// Far below a long base path, where some systems cannot tell the final path of a folder any
+// more: the chain holds, or fails with that query's own error and names the folder; there is
+// no link, so never the refusal of one.
+TEST_F(HeldFoldersTest, AChainBeyondTheLongestFinalPathIsNeverTakenForALink) {
+    const std::string longName(120, 'l');
+    HeldFolders folders;
+    const DWORD held = folders.hold(root_, {longName, longName, "Kiv"}, true);
+    EXPECT_NE(held, HeldFolders::kLinkRefused);
+    if (held == ERROR_SUCCESS) {
+        DWORD error = 1;
+        EXPECT_TRUE(folders.openFile("qrt.msi", GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, error));
+        EXPECT_EQ(error, 0u);
+    } else {
+        EXPECT_EQ(folders.path(), root_ + "\\" + longName + "\\" + longName) << held;
+    }
 }
 
 TEST(LinkCheck, PathsCompareWithoutCaseAndTrailingSeparators) {
@@ -144,10 +176,22 @@ TEST(LinkCheck, TheFinalPathOfAnOpenFolderHasNoPrefix) {
     const AutoFileHandle folder(CreateFileW(temp.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(folder);
-    const std::wstring final = LinkCheck::finalPath(folder.get());
+    std::wstring final;
+    EXPECT_EQ(LinkCheck::finalPath(folder.get(), final), 0u);
     EXPECT_EQ(final.find(L"\\\\?\\"), std::wstring::npos);
     EXPECT_EQ(final.size() > 2 ? final[1] : L' ', L':');
-    EXPECT_FALSE(LinkCheck::isReparsePoint(folder.get(), temp));
+    EXPECT_EQ(LinkCheck::checkNotReparsePoint(folder.get(), temp), 0u);
+}
+
+// A query that cannot tell is its own failure: a link is only what is seen to be one.
+TEST(LinkCheck, AFailedQueryIsThatQuerysErrorNotALink) {
+    std::wstring final = L"stale";
+    EXPECT_EQ(LinkCheck::finalPath(INVALID_HANDLE_VALUE, final), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(final.empty());
+    const std::wstring temp = tstrings::toUtf16(SysInfo::getTempDir());
+    EXPECT_EQ(LinkCheck::checkNotReparsePoint(INVALID_HANDLE_VALUE, temp), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(LinkCheck::checkEntry(INVALID_HANDLE_VALUE, temp + L"\\x", temp),
+              static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace

@@ -71,32 +71,35 @@ TEST(SysInfo, WellKnownFolders) {
     EXPECT_TRUE(FileUtils::exists(module));
 }
 
-TEST(UserDataFolder, LocalLowFromVistaOn) {
-    char buffer[MAX_PATH] = "unchanged";
-    ASSERT_TRUE(GetUserDataFolder(buffer));
-    EXPECT_THAT(lower(buffer), EndsWith("\\appdata\\locallow"));
-    char vista[MAX_PATH] = "unchanged";
-    ASSERT_TRUE(GetUserDataFolderForOsIndex(2, vista, sizeof(vista)));
-    EXPECT_STREQ(vista, buffer);
+// What the shell itself answers, wide, as UTF-8.
+std::string knownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* wide = nullptr;
+    EXPECT_EQ(SHGetKnownFolderPath(id, 0, nullptr, &wide), S_OK);
+    const std::string folder = wide ? tstrings::toUtf8(wide) : std::string();
+    CoTaskMemFree(wide);
+    return folder;
 }
 
-TEST(UserDataFolder, RoamingApplicationDataBeforeVista) {
-    char expected[MAX_PATH] = {};
-    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, expected), S_OK);
-    for (int index : {0, 1}) {
-        char buffer[MAX_PATH] = {};
-        ASSERT_TRUE(GetUserDataFolderForOsIndex(index, buffer, sizeof(buffer)));
-        EXPECT_STREQ(buffer, expected);
+TEST(UserDataFolder, LocalLowFromVistaOn) {
+    std::string folder = "unchanged";
+    ASSERT_TRUE(GetUserDataFolder(folder));
+    EXPECT_THAT(lower(folder), EndsWith("\\appdata\\locallow"));
+    EXPECT_EQ(folder, knownFolder(FOLDERID_LocalAppDataLow));
+    for (int index : {2, 3, 7}) {
+        std::string later = "unchanged";
+        ASSERT_TRUE(GetUserDataFolderForOsIndex(index, later));
+        EXPECT_EQ(later, folder) << index;
     }
 }
 
-TEST(UserDataFolder, ABufferTooSmallIsNeverOverrun) {
-    char small[8] = "keep";
-    EXPECT_FALSE(GetUserDataFolderForOsIndex(1, small, sizeof(small)));
-    EXPECT_STREQ(small, "keep");
-    char tiny[8] = "keep";
-    EXPECT_TRUE(GetUserDataFolderForOsIndex(3, tiny, sizeof(tiny)));  // left as it was, as on failure
-    EXPECT_STREQ(tiny, "keep");
+TEST(UserDataFolder, RoamingApplicationDataBeforeVista) {
+    wchar_t expected[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, expected), S_OK);
+    for (int index : {0, 1}) {
+        std::string folder;
+        ASSERT_TRUE(GetUserDataFolderForOsIndex(index, folder));
+        EXPECT_EQ(folder, tstrings::toUtf8(expected)) << index;
+    }
 }
 
 }  // namespace
