@@ -22,7 +22,7 @@ done
 calls="$QRT_BUILD_DIR/standins/firefox.calls"
 rm -f "$calls"
 echo '<html></html>' > "$(temp_folder)/verify-page.html"
-in_wine cmd /c start "" 'C:\users\'"$(id -un)"'\Temp\verify-page.html' >/dev/null 2>&1 || true
+in_wine cmd /c start "" "$(windows_profile)"'\Temp\verify-page.html' >/dev/null 2>&1 || true
 # The first start of the shell on a new display can take a while on a loaded machine.
 eventually test -s "$calls" || true
 check "the .html association starts the Firefox stand-in" grep -qF 'verify-page.html' "$calls"

@@ -4,16 +4,41 @@ set -euo pipefail
 wine_run="$QRT_SOURCE_DIR/tools/wine-run"
 scenario_failures=0
 
-# Copies the tests' prefix into a private one for this scenario, without the log that earlier
-# tests left there; removed on exit, or when the next call replaces it. The new copy is made
+# as_user NAME [LOCALE]: the Windows user the scenario runs as from here on, and the system
+# locale of its runs (for example ja_JP: Wine's ANSI code page and the pages' language follow
+# it; empty for the default one). Wine names the profile folder after $USER when it makes a
+# prefix, and every later Wine call of that prefix must keep the same $USER: each user's prefix
+# is made once beside the tests' prefix and kept. The next use_fresh_prefix copies it. A
+# scenario starts as QRT_WINE_USER (default: this machine's user) on QRT_WINE_LOCALE.
+as_user() {
+  wine_user=$1
+  export USER=$wine_user
+  base_prefix=$QRT_TEST_WINEPREFIX
+  if [ "$wine_user" != "$(id -un)" ]; then
+    base_prefix=$QRT_TEST_WINEPREFIX-user-$(printf '%s' "$wine_user" | od -An -tx1 | tr -d ' \n')
+  fi
+  if [ -n "${2:-}" ]; then
+    LOCPATH=$("$QRT_SOURCE_DIR/tools/with-locale" "$2" printenv LOCPATH)
+    export LOCPATH LC_ALL=$2.UTF-8
+  elif [ -n "$caller_lc_all" ]; then
+    export LC_ALL=$caller_lc_all
+  else
+    unset LC_ALL
+  fi
+}
+caller_lc_all=${LC_ALL:-}
+as_user "${QRT_WINE_USER:-$(id -un)}" "${QRT_WINE_LOCALE:-}"
+
+# Copies the tests' prefix (the scenario user's) into a private one for this scenario, without
+# the log that earlier tests left there; removed on exit, or when the next call replaces it. The new copy is made
 # before the previous one goes: Wine finds a prefix's server by the folder's inode, and a folder
 # made just after another was deleted often gets its inode, so a server of the old prefix still
 # winding down would serve the new one.
 use_fresh_prefix() {
   local previous=${PREFIX:-}
-  "$wine_run" --prefix "$QRT_TEST_WINEPREFIX" cmd /c exit 0
+  "$wine_run" --prefix "$base_prefix" cmd /c exit 0
   PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrt-scenario.XXXXXX")
-  cp -a "$QRT_TEST_WINEPREFIX/." "$PREFIX/"
+  cp -a "$base_prefix/." "$PREFIX/"
   rm -f "$(installer_log)"
   [ -z "$previous" ] || remove_prefix "$previous"
   trap drop_prefix EXIT
@@ -64,11 +89,13 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 # The user's %TEMP%: AppData\Local\Temp in the prefixes of newer Wine (the 32-bit tier's),
 # Temp in older ones.
 temp_folder() {
-  local user="$PREFIX/drive_c/users/$(id -un)"
+  local user="$PREFIX/drive_c/users/$wine_user"
   if [ -d "$user/AppData/Local/Temp" ]; then echo "$user/AppData/Local/Temp"; else echo "$user/Temp"; fi
 }
 installer_log() { echo "$(temp_folder)/qusched.log"; }
-user_data_folder() { echo "$PREFIX/drive_c/users/$(id -un)/AppData/LocalLow"; }
+user_data_folder() { echo "$PREFIX/drive_c/users/$wine_user/AppData/LocalLow"; }
+# The Windows path of the user's profile folder.
+windows_profile() { echo 'C:\users\'"$wine_user"; }
 # The installer's log records without their headers.
 log_records() { grep -P '^\t' "$(installer_log)" | tr -d '\r' | sed 's/^\t[A-Z]*: //'; }
 # in_order TEXT LINE...: whether the lines appear whole in TEXT, in this order.

@@ -21,7 +21,7 @@ make_target() {
 }
 target_unchanged() { [ "$(cd "$target" && ls -la --time-style=full-iso . | sed 1d; md5sum ./*)" = "$target_before" ]; }
 refusal_logged() { grep -qF "Refused to follow a junction or symbolic link at $1" "$(installer_log)"; }
-windows_user_data='C:\users\'"$(id -un)"'\AppData\LocalLow'
+windows_user_data="$(windows_profile)"'\AppData\LocalLow'
 
 # Kiv\Quor, the folder of the install flag, is a link: the flag is neither deleted nor created
 # there, no package is written, and the run ends as one whose flag cannot be set (-1).

@@ -13,7 +13,7 @@ planted_names="msi wininet crypt32"
 export WINEDLLOVERRIDES="version,msi,wininet,crypt32=n,b;mscoree=;mshtml="
 
 use_fresh_prefix
-downloads="$PREFIX/drive_c/users/$(id -un)/Downloads"
+downloads="$PREFIX/drive_c/users/$wine_user/Downloads"
 # Wine links the user's Downloads folder to the host's home folder: the scenario plants into a
 # folder of its own in the prefix instead (and its file listing sees what is inside).
 if [ -L "$downloads" ]; then rm "$downloads"; fi

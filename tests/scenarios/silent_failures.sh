@@ -9,7 +9,7 @@ policy_key='HKLM\SOFTWARE\QuorSoft\Quor Update\Policy'
 use_fresh_prefix
 flag_folder="$(user_data_folder)/Kiv/Quor"
 mkdir -p "$flag_folder"
-( in_wine "$QRT_BUILD_DIR/holdfile.exe" 'C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\QUOR_INSTALL_FLAG' \
+( in_wine "$QRT_BUILD_DIR/holdfile.exe" "$(windows_profile)"'\AppData\LocalLow\Kiv\Quor\QUOR_INSTALL_FLAG' \
     'C:\held.txt' 'C:\release.txt' >/dev/null ) &
 holder=$!
 eventually test -e "$PREFIX/drive_c/held.txt" || true
