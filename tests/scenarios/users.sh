@@ -3,9 +3,8 @@
 # folder is named outside the system's ANSI code page, where a best-fit conversion would turn it
 # into another name. Every run must end with 0, register the runtime in the installer's view,
 # cache the package in that user's own profile, leave no install flag, and make no folder of
-# another name. The 64-bit build runs the silent and the interactive install for each user;
-# the 32-bit one (QRT_INSTALLER_BITS=32, emulated) the silent install of the first user.
-#   users.sh            every user of the table
+# another name. Both builds run the silent and the interactive install for each user (the
+# 32-bit one with QRT_INSTALLER_BITS=32).
 source "$(dirname "$0")/lib.sh"
 bits=${QRT_INSTALLER_BITS:-64}
 packages="$QRT_BUILD_DIR/packages"
@@ -62,9 +61,6 @@ for entry in "${users[@]}"; do
   folders >"$before"
   run_installer /s
   installed_as_user silent "$before"
-
-  # The 32-bit tier runs the silent install of the first user only: the emulated installer is slow.
-  if [ "$bits" = 32 ]; then break; fi
 
   use_fresh_prefix
   before=$PREFIX/folders-before-the-run
