@@ -387,7 +387,7 @@ TEST_F(OnlineTest, ARefusedDocumentIsNoDocumentAndTheLogSaysWhy) {
         {"a web page", "<!DOCTYPE html>\n<html><body>Sign in</body></html>", "/files/",
          "The options document has the root element <html>, not <quor-update>"},
         {"an empty answer", "", "/files/", "The options document holds no element"},
-        {"text", "Service unavailable\r\n", "/files/", "The options document is not XML: it starts with 'Service unavailable??'"},
+        {"text", "Service unavailable\r\n", "/files/", "The options document is not XML: it starts with 'Service unavailable?\?'"},
     };
     for (const auto& c : cases) {
         run = MetricsRunValues();
