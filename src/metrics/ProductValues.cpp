@@ -33,6 +33,13 @@ bool isEmptyKey(const RegKey& key) {
     return key.tryCountEntries(subkeys, values) == ERROR_SUCCESS && subkeys == 0 && values == 0;
 }
 
+// The size of a string value's data; 0 for a value of another type, or none.
+DWORD stringDataSize(const RegKey& key, const std::string& name) {
+    DWORD type = 0, size = 0;
+    if (key.tryQuery(name, nullptr, &size, &type) != ERROR_SUCCESS) return 0;
+    return type == REG_SZ || type == REG_EXPAND_SZ ? size : 0;
+}
+
 std::string silentMarkerPath() { return std::string(kProductKey) + "\\" + regnames::kSilentInstallMarker; }
 
 }  // namespace
@@ -72,11 +79,14 @@ LSTATUS GetMSIStatus(DWORD* error, DWORD* extendedError) {
     return firstFailure({first, second, closed});
 }
 
-bool GetProductValue(const std::string& name, std::string& value) {
+bool GetProductValue(const std::string& name, std::string& value, DWORD* tooLongBytes) {
+    if (tooLongBytes) *tooLongBytes = 0;
     RegKey key;
     if (RegKey::tryOpen(RegKey::hklm(), kProductKey, KEY_READ, key) != ERROR_SUCCESS) return false;
     std::string text;
-    if (key.tryReadString(name, text) != ERROR_SUCCESS || text.empty()) return false;
+    const LSTATUS status = key.tryReadString(name, text, kMaxProductValueBytes);
+    if (status == ERROR_MORE_DATA && tooLongBytes) *tooLongBytes = stringDataSize(key, name);
+    if (status != ERROR_SUCCESS || text.empty()) return false;
     value = text;
     return true;
 }

@@ -13,9 +13,15 @@ LSTATUS ClearMSIStatus();
 // Reads both: 0, or the first system error met.
 LSTATUS GetMSIStatus(DWORD* error, DWORD* extendedError);
 
+// The most data a product value may have, in bytes as the registry holds it (UTF-16 with its
+// terminating zero: 1023 characters).
+const DWORD kMaxProductValueBytes = 2048;
+
 // A string value of the product key (regnames::kInstallStatus, kInstallerXmlUrl): true when it was
-// read and is not empty.
-bool GetProductValue(const std::string& name, std::string& value);
+// read and is not empty. A string value with more data than kMaxProductValueBytes is not read,
+// and is not a missing one either: false, with `tooLongBytes` (when given) set to the size of its
+// data; `tooLongBytes` is 0 for any other result.
+bool GetProductValue(const std::string& name, std::string& value, DWORD* tooLongBytes = nullptr);
 // Writes "InstallStatus"; with null, deletes it and then the product key itself when
 // nothing is left in it. True when the key could be opened.
 bool SetInstallStatus(const char* status);

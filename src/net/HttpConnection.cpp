@@ -9,6 +9,7 @@
 #include "base/Tstrings.h"
 #include "base/VekError.h"
 #include "net/AllowedHost.h"
+#include "net/RequestTarget.h"
 #include "system/FileUtils.h"
 
 // Every error of a request's set-up is reported as raised by connect(), whichever step found it.
@@ -165,9 +166,11 @@ UrlParts crackUrl(const std::string& url) {
     result.user = text(parts.lpszUserName, parts.dwUserNameLength);
     result.password = text(parts.lpszPassword, parts.dwPasswordLength);
     result.port = parts.nPort;
-    result.object = text(parts.lpszUrlPath, parts.dwUrlPathLength);
-    if (result.object.empty()) result.object = L"/";
-    result.object += text(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    std::wstring object = text(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (object.empty()) object = L"/";
+    object += text(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    // The library would send the object's text in the ANSI code page; encoded, it is ASCII.
+    result.object = tstrings::toUtf16(percentEncodeRequestTarget(tstrings::toUtf8(object)));
     return result;
 }
 

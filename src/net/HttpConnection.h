@@ -17,7 +17,8 @@
 // the cache, and every wait is bounded: a server that accepts and then says nothing ends the
 // request with a network_error after the limits below, the send ends within kSendDeadlineMs,
 // and a body is read in full within kBodyDeadlineMs. Only an HTTP/1.x answer counts: bytes without a status line are an error,
-// not a body with status 200.
+// not a body with status 200. The path and query of every request, redirects included, go out
+// percent-encoded in UTF-8 (net/RequestTarget.h).
 //
 // The library never follows a redirect by itself: it would take the request, the body and the
 // credentials of the URL to a host nobody checked. connect() follows at most maxRedirects of

@@ -1,5 +1,6 @@
 #include "online/OnlineOptions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/VekError.h"
@@ -24,14 +25,34 @@ bool elementText(const xml::XmlNode* parent, const char* name, std::string& out)
     return true;
 }
 
+// The start of a text for the log: up to 40 bytes, cut at a character's start, control
+// characters shown as "?".
+std::string excerpt(const std::string& text) {
+    size_t end = std::min<size_t>(text.size(), 40);
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string shown = text.substr(0, end);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    return shown + (end < text.size() ? "..." : "");
+}
+
+// Why the parsed text is no whole options document, or "" when it is one.
+std::string refusalOf(const xml::XmlNode* root) {
+    if (!root) return "holds no element";
+    if (root->isText) return "is not XML: it starts with '" + excerpt(root->name) + "'";
+    if (root->name != "quor-update") return "has the root element <" + root->name + ">, not <quor-update>";
+    // An answer without a length ends wherever the connection closed; the root's end tag is the
+    // document's last word, so only a closed root tells that the document came whole.
+    if (!root->closed) return "ends before its root element is closed";
+    return "";
+}
+
 }  // namespace
 
 int readOnlineOptions(const std::string& document, const std::string& languageCode, OnlineOptions& options) {
     const std::unique_ptr<xml::XmlNode> root = xml::XmlReader::parse(document.c_str());
-    if (!root || root->isText || root->name != "quor-update") return 0;
-    // An answer without a length ends wherever the connection closed; the root's end tag is the
-    // document's last word, so only a closed root tells that the document came whole.
-    if (!root->closed) QRT_THROW(std::runtime_error("The options document ends before its root element is closed"));
+    const std::string refusal = refusalOf(root.get());
+    if (!refusal.empty()) QRT_THROW(std::runtime_error("The options document " + refusal));
     OnlineOptions read = options;
     int result = 0;
     for (const xml::XmlNode* info = root->firstChild.get(); info; info = info->next.get()) {

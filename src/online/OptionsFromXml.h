@@ -14,9 +14,12 @@
 // The document and the banner may be redirected up to three times, only to allowed hosts.
 // Nothing here stops the install: an offline machine or a bad answer leaves the values empty.
 // `silent` keeps the system's connection dialogs away. The collector address and the country go
-// to `run`. Returns 1 when a collector address was found, else 0.
+// to `run`. Returns 1 when a collector address was found, else 0. A document refused is logged
+// at ERROR with the reason (OnlineOptions.h).
 int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID language,
                               const std::string& bannerFolder, bool silent, MetricsRunValues& run);
 
-// The options document's address.
+// The options document's address: "InstallerXmlURL", else the update server's document of this
+// build. Empty when "InstallerXmlURL" is there but too long to read (logged): an administrator's
+// address is never replaced by the maker's, so no server is asked.
 std::string OptionsDocumentAddress();

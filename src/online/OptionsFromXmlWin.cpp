@@ -77,7 +77,12 @@ void fetchAndCheckBanner(const std::string& bannerBase, const std::string& langu
 
 std::string OptionsDocumentAddress() {
     std::string address;
-    if (GetProductValue(regnames::kInstallerXmlUrl, address) && !address.empty()) return address;
+    DWORD tooLongBytes = 0;
+    if (GetProductValue(regnames::kInstallerXmlUrl, address, &tooLongBytes) && !address.empty()) return address;
+    if (tooLongBytes) {
+        QRT_LOG_ERROR(regnames::kInstallerXmlUrl << " is too long (" << tooLongBytes << " bytes)");
+        return std::string();
+    }
     return std::string("https://") + QRT_UPDATE_HOST + "/update/1.8.0/" + ThisBuild::kFullVersion + ".xml";
 }
 
@@ -88,7 +93,8 @@ int GetOptionsFromXmlIfOnline(std::string& options, HINSTANCE instance, LANGID l
     run.metricsUrl.clear();
     VerifiedBanner::clear();
     OnlineOptions online;
-    const int result = fetchOptions(OptionsDocumentAddress(), languageCode, online);
+    const std::string address = OptionsDocumentAddress();
+    const int result = address.empty() ? 0 : fetchOptions(address, languageCode, online);
     options = online.offlineOptions;
     run.metricsUrl = online.postStatus;
     if (result == 1 && !ReadStoredCountry(run.country)) GetCountry(online.countryLookup, !silent, run.country);

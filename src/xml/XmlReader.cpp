@@ -18,6 +18,15 @@ struct Entity {
 };
 const Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
 
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Servers send UTF-8 documents with or without the mark; read as text, it would come before the
+// root element and end the top-level list there.
+const char* pastByteOrderMark(const char* text) {
+    const size_t length = sizeof(kByteOrderMark) - 1;
+    return std::strncmp(text, kByteOrderMark, length) == 0 ? text + length : text;
+}
+
 }  // namespace
 
 bool XmlReader::startsWith(const char* prefix) const { return std::strncmp(cursor, prefix, std::strlen(prefix)) == 0; }
@@ -191,7 +200,7 @@ std::unique_ptr<XmlNode> XmlReader::parseList(int depth) {
 
 std::unique_ptr<XmlNode> XmlReader::parse(const char* text) {
     if (text == nullptr) return nullptr;
-    XmlReader reader(text);
+    XmlReader reader(pastByteOrderMark(text));
     reader.nextToken();
     return reader.parseList(0);
 }

@@ -20,7 +20,7 @@ public:
     static constexpr int kMaxDepth = 200;
 
     // The first top-level node (normally the root element), or null. `text` ends at its first
-    // zero byte; a null text gives null.
+    // zero byte; a null text gives null. A UTF-8 byte-order mark at the very start is skipped.
     static std::unique_ptr<XmlNode> parse(const char* text);
 
 private:

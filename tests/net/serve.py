@@ -6,7 +6,8 @@
 Listens on 127.0.0.1 (port 0: any free port, written to --port-file once listening). Every
 request is appended to --record as one JSON line (method, path, headers, body). Routes:
 
-  /files/NAME                  the file NAME of --root (404 when missing)
+  /files/NAME                  the file NAME of --root (404 when missing); NAME is taken
+                               percent-decoded as UTF-8, so a file may have any name
   /applet/NAME                 the same, where the product fetches its documents
   /unsized/NAME                the file NAME of --root without Content-Length: the connection's
                                close ends it, wherever the file ends
@@ -33,7 +34,7 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlencode, urlsplit
+from urllib.parse import parse_qs, unquote, urlencode, urlsplit
 
 PATTERN = bytes(range(32, 127))
 
@@ -75,7 +76,7 @@ class Handler(BaseHTTPRequestHandler):
         url = urlsplit(self.path)
         query = {k: v[0] for k, v in parse_qs(url.query).items()}
         if url.path.startswith("/files/"):
-            name = os.path.basename(url.path[len("/files/"):])
+            name = os.path.basename(unquote(url.path[len("/files/"):]))
             path = os.path.join(self.server.root or "", name)
             if not self.server.root or not os.path.isfile(path):
                 return self.answer(404)

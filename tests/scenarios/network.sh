@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The network side of a silent install, beside the tests' web servers (tests/net/with-servers.sh):
 # online options from "InstallerXmlURL" lead to the country lookup, the checked banner and
-# exactly one install report; offline nothing is sent; a collector that fails, talks garbage or
-# never answers does not change the exit code.
+# exactly one install report, also when the document comes with a byte-order mark; offline
+# nothing is sent; an answer that is no options document is logged with its reason; a collector
+# that fails, talks garbage or never answers does not change the exit code.
 source "$(dirname "$0")/lib.sh"
 : "${QRT_TEST_HTTP_PORT:?run through tests/net/with-servers.sh}"
 product_key='HKLM\SOFTWARE\QuorSoft'
@@ -70,6 +71,34 @@ check "an offline install ends with 0" test "$EXIT_CODE" = 0
 check "offline nothing reaches the servers" test -z "$(requests)"
 check "offline no report is made" grep -qxF "No pings: unallowed url: " <<<"$(log_records)"
 check "offline no banner is written" test ! -e "$(cached_banner)"
+
+# Served with a UTF-8 byte-order mark, the document is read as without one.
+use_fresh_prefix
+serve_options "$https/collect,kivinstallstattest"
+{ printf '\xEF\xBB\xBF'; cat "$QRT_TEST_SERVE_DIR/options.xml"; } >"$QRT_TEST_SERVE_DIR/marked.xml"
+mv "$QRT_TEST_SERVE_DIR/marked.xml" "$QRT_TEST_SERVE_DIR/options.xml"
+run_installer /s
+check "a document with a byte-order mark: the install ends with 0" test "$EXIT_CODE" = 0
+check "a document with a byte-order mark: the country is looked up" test "$(requests HEAD)" = "HEAD /country?value=CH qucheck"
+check "a document with a byte-order mark: one report is sent" \
+  test "$(requests POST)" = "POST /collect,kivinstallstattest qupdate"
+
+# A web page where the document should be: the log says why at ERROR, before the report is
+# given up for want of an address.
+use_fresh_prefix
+serve_options "$https/collect,kivinstallstattest"
+echo '<!DOCTYPE html><html><body>Sign in to the network</body></html>' >"$QRT_TEST_SERVE_DIR/options.xml"
+run_installer /s
+refusal="The options document has the root element <html>, not <quor-update>"
+first_line() { { grep -n "$@" || true; } | head -n 1 | cut -d: -f1; }
+refused_at=$(log_records | first_line -F "$refusal")
+no_pings_at=$(log_records | first_line -xF "No pings: unallowed url: ")
+check "a web page for the document: the install ends with 0" test "$EXIT_CODE" = 0
+check "a web page for the document: no report is sent" test -z "$(requests POST)"
+check "a web page for the document: the refusal is logged at ERROR" \
+  grep -qP "^\tERROR: .*\Q$refusal\E" "$(installer_log)"
+check "a web page for the document: the refusal comes before no pings" \
+  test "${refused_at:-0}" -gt 0 -a "${no_pings_at:-0}" -gt "${refused_at:-0}"
 
 # A collector that fails, answers garbage or never answers changes nothing.
 for collector in "$https/status?code=500" "$https/garbage" "$https/silent"; do

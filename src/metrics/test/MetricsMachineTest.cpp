@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,6 +74,37 @@ TEST_F(Metrics, InstallStatusIsWrittenReadAndClearedWithItsEmptyKey) {
     product().setString("InstallerXmlURL", "https://example/options.xml");
     ASSERT_TRUE(SetInstallStatus(nullptr));
     EXPECT_TRUE(RegKey::exists(RegKey::hklm(), kProductKey)) << "a key with other values stays";
+}
+
+// A value too long for the read is there all the same: its reader must not take it for a
+// missing one and fall back to a default of its own.
+TEST_F(Metrics, AProductValueTooLongToReadIsToldFromAMissingOne) {
+    const std::string longest(1023, 'u');  // 2048 bytes with its terminator
+    const struct {
+        const char* what;
+        std::string value;  // "<none>": no value; "<binary>": 5000 bytes of REG_BINARY
+        bool read;
+        DWORD tooLongBytes;
+    } cases[] = {
+        {"missing", "<none>", false, 0},
+        {"empty", "", false, 0},
+        {"short", "https://example/options.xml", true, 0},
+        {"as long as the read takes", longest, true, 0},
+        {"one character more", longest + "u", false, 2050},
+        {"far longer", std::string(5000, 'u'), false, 10002},
+        {"text outside ASCII, two bytes a character", std::string(1024, 'u') + "\xE6\x96\x87", false, 2052},
+        {"a long value of another type", "<binary>", false, 0},
+    };
+    for (const auto& c : cases) {
+        RegDeleteValueW(product().handle(), L"InstallerXmlURL");
+        if (c.value == "<binary>") product().setBinary("InstallerXmlURL", std::vector<uint8_t>(5000, 'u'));
+        else if (c.value != "<none>") product().setString("InstallerXmlURL", c.value);
+        std::string value = "left as it was";
+        DWORD tooLongBytes = 7;
+        EXPECT_EQ(GetProductValue("InstallerXmlURL", value, &tooLongBytes), c.read) << c.what;
+        EXPECT_EQ(value, c.read ? c.value : std::string("left as it was")) << c.what;
+        EXPECT_EQ(tooLongBytes, c.tooLongBytes) << c.what;
+    }
 }
 
 TEST_F(Metrics, DeclinedStatusIsStoredWithoutItsTerminator) {

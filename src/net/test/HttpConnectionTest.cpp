@@ -106,6 +106,28 @@ TEST_F(HttpConnectionTest, AnEmptyPathRequestsTheRoot) {
     EXPECT_EQ(requests[0].userAgent, "quor_installer");
 }
 
+// An address given with text outside ASCII and blanks (an administrator's "InstallerXmlURL")
+// asks the server for that path: the request line carries its UTF-8 bytes percent-encoded, the
+// same whether the address came encoded or not, whatever the ANSI code page.
+TEST_F(HttpConnectionTest, PathAndQueryAreSentPercentEncodedInUtf8) {
+    const std::string name = "\xC3\x9C" "bersicht \xE6\x96\x87\xE6\x9B\xB8.xml";  // "Übersicht 文書.xml"
+    const std::string sent = "/files/%C3%9Cbersicht%20%E6%96%87%E6%9B%B8.xml?lang=%E6%96%87%20x";
+    testservers::serveFile(name, "the document");
+    for (const std::string& path : {"/files/" + name + "?lang=\xE6\x96\x87 x", sent}) {
+        testservers::clearRecordedRequests();
+        std::string answer;
+        try {
+            answer = HttpConnection(httpsUrl(path)).connect(true).contentAsText();
+        } catch (const std::exception& error) {
+            answer = error.what();
+        }
+        EXPECT_EQ(answer, "the document") << path;
+        const auto requests = testservers::recordedRequests();
+        ASSERT_EQ(requests.size(), 1u) << path;
+        EXPECT_EQ(requests[0].path, sent) << path;
+    }
+}
+
 TEST_F(HttpConnectionTest, ForbiddenWithExportDeniedIsAnExportComplianceError) {
     try {
         plain("/status?code=403&reason=Export+Denied").connect(true);

@@ -3,7 +3,10 @@
 // The tests' web servers (tests/net/with-servers.sh): addresses, served files and the requests
 // they recorded, for tests that run under Wine beside them.
 
+#include <windows.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,11 +36,15 @@ inline std::string httpsUrl(const std::string& path) {
     return "https://localhost:" + environment("QRT_TEST_HTTPS_PORT") + path;
 }
 
-// Served as /files/NAME, with the given status.
+// Served as /files/NAME (NAME in UTF-8, percent-encoded in the address), with the given status.
 inline void serveFile(const std::string& name, const std::string& content, int status = 200) {
     const std::string path = windowsPath(environment("QRT_TEST_SERVE_DIR") + "/" + name);
-    std::ofstream(path, std::ios::binary) << content;
-    std::ofstream status_file(path + ".status", std::ios::binary);
+    // Through the wide path: the ANSI code page has no room for every name.
+    std::wstring widePath(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &widePath[0], static_cast<int>(widePath.size()));
+    widePath.pop_back();
+    std::ofstream(std::filesystem::path(widePath), std::ios::binary) << content;
+    std::ofstream status_file(std::filesystem::path(widePath + L".status"), std::ios::binary);
     status_file << status;
 }
 

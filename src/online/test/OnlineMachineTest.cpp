@@ -58,6 +58,13 @@ void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+// Whether the log holds an ERROR record whose message has `text`.
+bool hasErrorRecord(const std::string& log, const std::string& text) {
+    for (size_t at = log.find("\tERROR: "); at != std::string::npos; at = log.find("\tERROR: ", at + 1))
+        if (log.substr(at, log.find('\n', at) - at).find(text) != std::string::npos) return true;
+    return false;
+}
+
 class OnlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -353,10 +360,11 @@ TEST_F(OnlineTest, ABannerThatDoesNotMatchIsDeleted) {
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
 
-// An answer without a length ends where the connection closed: a document cut there, or one
-// with a value longer than the 255 bytes a value may have, counts as no document. Nothing of it
-// is used: no collector, no country lookup, no banner.
-TEST_F(OnlineTest, ACutDocumentOrAnOverlongValueIsNoDocument) {
+// An answer without a length ends where the connection closed: a document cut there, one with a
+// value longer than the 255 bytes a value may have, or an answer that is no options document at
+// all, counts as no document, and the log says why at ERROR. Nothing of it is used: no
+// collector, no country lookup, no banner.
+TEST_F(OnlineTest, ARefusedDocumentIsNoDocumentAndTheLogSaysWhy) {
     const std::string collector = testservers::httpsUrl("/collect");
     const std::string whole = options(collector);
     const std::string cutAddress = "<post-status>" + testservers::httpsUrl("/coll");
@@ -370,12 +378,16 @@ TEST_F(OnlineTest, ACutDocumentOrAnOverlongValueIsNoDocument) {
         const char* logged;
     } cases[] = {
         {"cut in the collector's address", whole.substr(0, whole.find(cutAddress) + cutAddress.size()), "/unsized/",
-         "ends before its root element is closed"},
+         "The options document ends before its root element is closed"},
         {"cut before the root's end tag", whole.substr(0, whole.rfind("</quor-update>")), "/unsized/",
-         "ends before its root element is closed"},
-        {"a 300-byte collector address", options(longCollector), "/files/", "<post-status> is longer than 255 bytes"},
+         "The options document ends before its root element is closed"},
+        {"a 300-byte collector address", options(longCollector), "/files/", "The options document's <post-status> is longer than 255 bytes"},
         {"a 300-byte banner address", options(collector, "en", longBanner), "/files/",
-         "<msi-url> is longer than 255 bytes"},
+         "The options document's <msi-url> is longer than 255 bytes"},
+        {"a web page", "<!DOCTYPE html>\n<html><body>Sign in</body></html>", "/files/",
+         "The options document has the root element <html>, not <quor-update>"},
+        {"an empty answer", "", "/files/", "The options document holds no element"},
+        {"text", "Service unavailable\r\n", "/files/", "The options document is not XML: it starts with 'Service unavailable?\?'"},
     };
     for (const auto& c : cases) {
         run = MetricsRunValues();
@@ -386,7 +398,8 @@ TEST_F(OnlineTest, ACutDocumentOrAnOverlongValueIsNoDocument) {
         EXPECT_EQ(fetch(), 0) << c.what;
         EXPECT_EQ(run.metricsUrl, "") << c.what;
         EXPECT_EQ(run.country, "YY") << c.what;
-        EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.what << "\n" << log.text();
+        EXPECT_TRUE(hasErrorRecord(log.text(), c.logged))
+            << c.what << "\n" << log.text();
         const auto requests = testservers::recordedRequests();
         EXPECT_EQ(requests.size(), 1u) << c.what;  // the document only
         if (!requests.empty()) {
@@ -401,6 +414,100 @@ TEST_F(OnlineTest, ACutDocumentOrAnOverlongValueIsNoDocument) {
     EXPECT_EQ(fetch(), 1);
     EXPECT_EQ(run.metricsUrl, collector);
     EXPECT_EQ(run.country, "CH");
+}
+
+// A server may send the document with a UTF-8 byte-order mark, with or without a length: it is
+// the same document.
+TEST_F(OnlineTest, ADocumentWithAByteOrderMarkIsRead) {
+    const std::string collector = testservers::httpsUrl("/collect");
+    testservers::serveFile("options.xml", "\xEF\xBB\xBF" + options(collector));
+    for (const char* route : {"/files/options.xml", "/unsized/options.xml"}) {
+        run = MetricsRunValues();
+        setOptionsAddress(testservers::httpsUrl(route).c_str());
+        EXPECT_EQ(fetch(), 1) << route;
+        EXPECT_EQ(run.metricsUrl, collector) << route;
+        EXPECT_EQ(run.country, "CH") << route;
+    }
+}
+
+// The administrator's address as written, text outside ASCII and blanks included: the server is
+// asked for that path, in UTF-8, whatever the ANSI code page.
+TEST_F(OnlineTest, AnAddressWithTextOutsideAsciiAsksForThatPath) {
+    const std::string name = "Optionen f\xC3\xBCr \xE6\x96\x87\xE6\x9B\xB8.xml";  // "Optionen für 文書.xml"
+    testservers::serveFile(name, options(testservers::httpsUrl("/collect")));
+    setOptionsAddress(testservers::httpsUrl("/files/" + name).c_str());
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(run.metricsUrl, testservers::httpsUrl("/collect"));
+    const auto requests = testservers::recordedRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].path, "/files/Optionen%20f%C3%BCr%20%E6%96%87%E6%9B%B8.xml");
+}
+
+// Listens on 127.0.0.1:port without taking any connection: knocked() tells, without waiting,
+// whether a client has connected since.
+class ListeningPort {
+public:
+    explicit ListeningPort(unsigned short port) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     listen(socket_, 4) == 0;
+    }
+    ~ListeningPort() {
+        if (socket_ != INVALID_SOCKET) closesocket(socket_);
+        WSACleanup();
+    }
+    bool listening() const { return listening_; }
+    bool knocked() const {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(socket_, &set);
+        timeval now = {0, 0};
+        return select(0, &set, nullptr, nullptr, &now) == 1;
+    }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+    bool listening_ = false;
+};
+
+// An "InstallerXmlURL" longer than the read takes is the administrator's address all the same:
+// the step says so and asks no server, neither a cut address nor the maker's own (the tests'
+// build has it on localhost at the tests' port).
+TEST_F(OnlineTest, AnAddressTooLongToReadAsksNoServer) {
+    testservers::serveFile("options.xml", options(testservers::httpsUrl("/collect")));
+    const std::string base = testservers::httpsUrl("/files/options.xml?pad=");
+    const struct {
+        size_t characters;
+        int result;
+        const char* logged;  // "" when nothing is logged about the value
+    } cases[] = {
+        {1023, 1, ""},  // 2048 bytes with its terminator: read
+        {1024, 0, "InstallerXmlURL is too long (2050 bytes)"},
+        {4000, 0, "InstallerXmlURL is too long (8002 bytes)"},
+    };
+    for (const auto& c : cases) {
+        run = MetricsRunValues();
+        testservers::clearRecordedRequests();
+        setOptionsAddress((base + std::string(c.characters - base.size(), 'p')).c_str());
+        ListeningPort builtIn(QRT_TEST_PORT);
+        ASSERT_TRUE(builtIn.listening()) << "port " << QRT_TEST_PORT << " is taken";
+        LogTail log;
+        EXPECT_EQ(fetch(), c.result) << c.characters;
+        EXPECT_FALSE(builtIn.knocked()) << c.characters << ": the built-in address was asked";
+        EXPECT_EQ(testservers::recordedRequests().size(), c.result ? 3u : 0u) << c.characters;  // document, lookup, banner
+        if (*c.logged) {
+            EXPECT_TRUE(hasErrorRecord(log.text(), c.logged)) << log.text();
+        } else {
+            EXPECT_EQ(log.text().find("is too long"), std::string::npos) << log.text();
+        }
+        EXPECT_EQ(run.metricsUrl, c.result ? testservers::httpsUrl("/collect") : "") << c.characters;
+    }
 }
 
 TEST_F(OnlineTest, TheChosenLanguageNamesTheBannerAndItsDigest) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -49,12 +50,51 @@ TEST(OnlineOptions, UserLanguageWinsWhateverTheOrder) {
     }
 }
 
-TEST(OnlineOptions, OtherDocumentsGiveNothing) {
-    for (const std::string& text : {std::string(), std::string("garbage <<<"), std::string("<html><body/></html>"),
-                                   std::string("<other>") + information("en", "https://m.example") + "</other>"}) {
+// What is no options document is refused, saying why: the log is all an administrator has to
+// tell a wrong answer from a missing one.
+TEST(OnlineOptions, OtherTextsAreRefusedSayingWhy) {
+    const struct {
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"", "The options document holds no element"},
+        {"  <!-- nothing -->\n", "The options document holds no element"},
+        {"garbage <<<", "The options document is not XML: it starts with 'garbage '"},
+        {"{\"post-status\": \"https://m.example\"}",
+         "The options document is not XML: it starts with '{\"post-status\": \"https://m.example\"}'"},
+        {"line one\r\n" + std::string(50, 'x'), "The options document is not XML: it starts with 'line one??" +
+                                                     std::string(30, 'x') + "...'"},
+        // Cut at a character's start: 39 bytes, not half of the two-byte character at 39.
+        {std::string(39, 'x') + "\xC3\xA9 more", "The options document is not XML: it starts with '" +
+                                                      std::string(39, 'x') + "...'"},
+        {"<html><body/></html>", "The options document has the root element <html>, not <quor-update>"},
+        {"<other>" + information("en", "https://m.example") + "</other>",
+         "The options document has the root element <other>, not <quor-update>"},
+        // Only the mark at the very start is no text.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + document(information("en", "https://m.example/en")),
+         "The options document is not XML: it starts with '\xEF\xBB\xBF'"},
+    };
+    for (const auto& c : cases) {
         OnlineOptions options;
-        EXPECT_EQ(readOnlineOptions(text, "en", options), 0) << text;
+        std::string message;
+        try {
+            readOnlineOptions(c.text, "en", options);
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), c.why.size())), c.why) << message;
         EXPECT_EQ(options.postStatus, "");
+    }
+}
+
+// Servers send UTF-8 documents with or without a byte-order mark; both are the same document.
+TEST(OnlineOptions, ADocumentWithAByteOrderMarkIsRead) {
+    const std::string body = information("en", "https://m.example/en");
+    for (const std::string& text : {"\xEF\xBB\xBF" + document(body), "\xEF\xBB\xBF<quor-update>" + body + "</quor-update>"}) {
+        OnlineOptions options;
+        EXPECT_EQ(readOnlineOptions(text, "en", options), 1);
+        EXPECT_EQ(options.postStatus, "https://m.example/en");
+        EXPECT_EQ(options.countryLookup, "https://c.example/en");
     }
 }
 

@@ -80,16 +80,19 @@ TEST_F(LatestVersion, FindsTheInstalledRuntimesThatAreOutOfDate) {
     registerRuntime(RegKey::hklm32(), "1.6.0_20");
     registerRuntime(RegKey::hklm64(), "1.8.0_51");
     registerRuntime(RegKey::hklm32(), "1.5.0_22");
-    testservers::serveFile("quorLatestVersion.xml", kDocument);
-
-    const std::vector<RuntimeEntry> found =
-        LatestVersionData::findOutOfDate("1.8.0_51", testservers::httpsUrl("/files/quorLatestVersion.xml"));
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].versionText(), "1.6.0_20");
-    EXPECT_EQ(found[0].arch, 32);
-    EXPECT_EQ(found[0].flags, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval);
-    EXPECT_EQ(found[1].versionText(), "1.7.0_45");
-    EXPECT_EQ(found[1].arch, 64);
+    // A server may send the document with a UTF-8 byte-order mark: the same document.
+    for (const std::string& document : {std::string(kDocument), "\xEF\xBB\xBF" + std::string(kDocument)}) {
+        SCOPED_TRACE(document.substr(0, 8));
+        testservers::serveFile("quorLatestVersion.xml", document);
+        const std::vector<RuntimeEntry> found =
+            LatestVersionData::findOutOfDate("1.8.0_51", testservers::httpsUrl("/files/quorLatestVersion.xml"));
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].versionText(), "1.6.0_20");
+        EXPECT_EQ(found[0].arch, 32);
+        EXPECT_EQ(found[0].flags, RuntimeEntry::kListed | RuntimeEntry::kRecommendedForRemoval);
+        EXPECT_EQ(found[1].versionText(), "1.7.0_45");
+        EXPECT_EQ(found[1].arch, 64);
+    }
 
     // A document that does not read, or no document at all, ends the search with an error.
     testservers::serveFile("bad.xml", "<qrtVersions><family id=\"1.7.0\"><latestVersion>x</latestVersion></family></qrtVersions>");

@@ -153,6 +153,29 @@ TEST(XmlReader, TreeShapes) {
     EXPECT_FALSE(XmlReader::parse(nullptr));
 }
 
+// A server may send a UTF-8 document with its byte-order mark: the mark at the very start is
+// no content. Anywhere else its bytes are text like any other.
+TEST(XmlReader, AByteOrderMarkAtTheStartIsSkipped) {
+    const struct {
+        const char* text;
+        const char* shape;
+    } cases[] = {
+        {"\xEF\xBB\xBF<r><e/></r>", "r[e]"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r/>", "r"},
+        {"\xEF\xBB\xBF\n  <!-- c --><r/>", "r"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF<r/>", "'\xEF\xBB\xBF'"},  // only the first is a mark
+        {" \xEF\xBB\xBF<r/>", "'\xEF\xBB\xBF'"},                   // not at the very start
+        {"<r>\xEF\xBB\xBFt</r>", "r['\xEF\xBB\xBFt']"},
+        {"\xEF\xBB<r/>", "'\xEF\xBB'"},                               // part of a mark is text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<XmlNode> root = XmlReader::parse(c.text);
+        EXPECT_EQ(shape(root.get()), c.shape);
+    }
+}
+
 // The shape with every element that was not closed marked "?".
 std::string closedShape(const XmlNode* first) {
     std::string out;
