@@ -87,9 +87,12 @@ InstallConfigData::BuiltTables::BuiltTables(const settings_api& api, const std::
         check(api.addPathTextKey(builders.validators, name));
         mapKey(name);
     }
-    for (StringKey key : {StringKey::InstallDir, StringKey::InstallCfg, StringKey::InstallDirPubQrt,
-                          StringKey::UsageTrackerCfg, StringKey::DeploymentRuleSet})
-        check(api.addPathKey(builders.validators, keyName(key), 0));
+    for (StringKey key : {StringKey::InstallDir, StringKey::InstallDirPubQrt, StringKey::UsageTrackerCfg,
+                          StringKey::DeploymentRuleSet})
+        check(api.addPathKey(builders.validators, keyName(key), kSettingsPathFromDrive));
+    // The install configuration file may also lie on a file share, beside the installer that a
+    // deployment runs from there; every folder the installer writes to is on a drive.
+    check(api.addPathKey(builders.validators, keyName(StringKey::InstallCfg), kSettingsPathFromDriveOrShare));
     check(api.setAcceptUnknownKeys(builders.validators, 0));
     check(api.buildValidator(builders.validators, &validator));
     const int32_t mapped = api.buildKeyMappers(builders.keys, &mappers);

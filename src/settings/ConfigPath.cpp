@@ -39,6 +39,11 @@ size_t utf16Units(const std::string& text) {
     return units;
 }
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A server's or share's name: neither empty nor a folder's "." or "..".
+bool isName(const std::string& part) { return !part.empty() && part != "." && part != ".."; }
+
 [[noreturn]] void fail(int32_t code) { QRT_THROW(settings::Exception(code)); }
 
 }  // namespace
@@ -80,10 +85,27 @@ bool ConfigPath::isDrive(const std::string& component) {
     return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
+bool ConfigPath::isOnShare(const std::string& text) {
+    if (text.size() < 2 || !isSeparator(text[0]) || !isSeparator(text[1])) return false;
+    const size_t serverEnd = text.find_first_of("\\/", 2);
+    if (serverEnd == std::string::npos) return false;
+    const size_t shareEnd = text.find_first_of("\\/", serverEnd + 1);
+    const std::string server = text.substr(2, serverEnd - 2);
+    const std::string share =
+        text.substr(serverEnd + 1, shareEnd == std::string::npos ? std::string::npos : shareEnd - serverEnd - 1);
+    return isName(server) && isName(share);
+}
+
 ConfigPath ConfigPath::makeCanonical() const {
     if (canonical_) return *this;
     std::vector<std::string> parts = components(text_);
-    if (parts.empty() || !isDrive(parts.front())) {
+    // The components that no ".." may remove: the drive, or the share's "", "", server, share.
+    size_t root = 1;
+    if (isOnShare(text_)) {
+        root = 4;
+    } else if (text_.size() >= 2 && isSeparator(text_[0]) && isSeparator(text_[1])) {
+        fail(settings::kPathInvalid);
+    } else if (parts.empty() || !isDrive(parts.front())) {
         std::vector<std::string> base = components(settings_platform::currentDirectory());
         if (base.empty() || !isDrive(base.front())) fail(settings::kInternalError);
         parts.insert(parts.begin(), base.begin(), base.end());
@@ -93,8 +115,9 @@ ConfigPath ConfigPath::makeCanonical() const {
             ++at;
             continue;
         }
-        // Climbing above the root of the drive is refused like climbing above the first component.
-        if (at == 0 || (at == 1 && isDrive(parts[0]))) fail(settings::kPathInvalid);
+        // Climbing above the root of the drive or the share is refused like climbing above the
+        // first component.
+        if (at <= root) fail(settings::kPathInvalid);
         const auto parent = parts.begin() + static_cast<std::ptrdiff_t>(at - 1);
         parts.erase(parent, parent + 2);
         --at;

@@ -20,16 +20,21 @@ public:
     const std::wstring& wideText() const { return wide_; }
     bool canonical() const { return canonical_; }
 
-    // The canonical form: a path without drive is put after the current directory's components,
-    // then each ".." removes the component before it. A ".." that would climb above the drive
-    // (or above the first component) gives 311, as does a path with nothing left; a current
-    // directory that cannot be read or has no drive gives 200.
+    // The canonical form: a path on a share keeps its "//server/share" root; any other path
+    // without drive is put after the current directory's components; then each ".." removes
+    // the component before it. A ".." that would climb above the drive or the share (or above
+    // the first component) gives 311, as does a path with nothing left, and a path that starts
+    // with two separators but names no share ("\\.\x", "\\server"); a current directory that
+    // cannot be read or has no drive gives 200.
     ConfigPath makeCanonical() const;
 
     // Split at every '\' and '/', "." components dropped.
     static std::vector<std::string> components(const std::string& text);
     // Exactly two bytes: an ASCII letter and ':'.
     static bool isDrive(const std::string& component);
+    // Two separators, a server and a share name ("\\server\share" or "//server/share"), then
+    // nothing or a separator; neither name empty, "." or "..".
+    static bool isOnShare(const std::string& text);
 
 private:
     ConfigPath(const std::string& text, bool canonical);

@@ -12,8 +12,8 @@ void ConfigValidatorBuilder::addType(const std::string& key, int32_t type) {
     fixedValues_.erase(key);
 }
 
-void ConfigValidatorBuilder::addPath(const std::string& key, bool acceptAny) {
-    paths_[key] = acceptAny;
+void ConfigValidatorBuilder::addPath(const std::string& key, PathRule rule) {
+    paths_[key] = rule;
     types_.erase(key);
     fixedValues_.erase(key);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/ConfigValidator.h"
+#include "settings/DirnameValidator.h"
 #include "settings/FixedValue.h"
 
 namespace settings_impl {
@@ -16,7 +17,7 @@ namespace settings_impl {
 class ConfigValidatorBuilder {
 public:
     void addType(const std::string& key, int32_t type);
-    void addPath(const std::string& key, bool acceptAny);
+    void addPath(const std::string& key, PathRule rule);
     // Appends the entry, or replaces value and flags of an entry with the same text (exactly).
     void addFixedValue(const std::string& key, const FixedValue& value);
     void setAcceptUnknownKeys(bool accept) { acceptUnknownKeys_ = accept; }
@@ -27,7 +28,7 @@ public:
 
 private:
     std::map<std::string, int32_t> types_;
-    std::map<std::string, bool> paths_;
+    std::map<std::string, PathRule> paths_;
     std::map<std::string, std::vector<FixedValue>> fixedValues_;
     bool acceptUnknownKeys_ = false;
 };

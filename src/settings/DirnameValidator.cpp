@@ -11,10 +11,12 @@ namespace settings_impl {
 
 std::unique_ptr<ConfigValue> DirnameValidator::validate(const char* text) const {
     if (!text) QRT_THROW(ConfigValidator::InavlidValueError());
-    if (!acceptAny_) {
+    if (rule_ != PathRule::kAny) {
         const ConfigPath path(text);
         const std::vector<std::string> parts = ConfigPath::components(path.text());
-        if (parts.empty() || !ConfigPath::isDrive(parts.front())) QRT_THROW(ConfigValidator::InavlidValueError());
+        const bool fromDrive = !parts.empty() && ConfigPath::isDrive(parts.front());
+        const bool onShare = rule_ == PathRule::kFromDriveOrShare && ConfigPath::isOnShare(path.text());
+        if (!fromDrive && !onShare) QRT_THROW(ConfigValidator::InavlidValueError());
     }
     return ConfigValue::fromText(kPathTextValue, text);
 }

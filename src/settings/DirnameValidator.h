@@ -4,15 +4,22 @@
 
 namespace settings_impl {
 
-// Accepts a folder or file path as path text (type 101). Unless any text is accepted, the text
-// must be a valid ConfigPath (its checks raise 310, 311 or 312) that starts with a drive.
+// Which paths a path key takes.
+enum class PathRule {
+    kFromDrive,         // a valid ConfigPath that starts with a drive ("C:\...")
+    kAny,               // any text
+    kFromDriveOrShare,  // as kFromDrive, or a valid ConfigPath on a share ("\\server\share\...")
+};
+
+// Accepts a folder or file path as path text (type 101): the text must follow the key's rule
+// (a ConfigPath's checks raise 310, 311 or 312).
 class DirnameValidator : public IConfigValueValidator {
 public:
-    explicit DirnameValidator(bool acceptAny) : acceptAny_(acceptAny) {}
+    explicit DirnameValidator(PathRule rule) : rule_(rule) {}
     std::unique_ptr<ConfigValue> validate(const char* text) const override;
 
 private:
-    bool acceptAny_;
+    PathRule rule_;
 };
 
 }  // namespace settings_impl

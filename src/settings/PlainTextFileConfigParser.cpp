@@ -1,5 +1,6 @@
 #include "settings/PlainTextFileConfigParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace settings_impl {
 namespace {
 
 const char* const kBlanks = " \t";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string withoutTrailingBlanks(const std::string& text) {
     const size_t last = text.find_last_not_of(kBlanks);
@@ -43,7 +45,12 @@ std::string PlainTextFileConfigParser::FileBuffer::read() const {
     const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
     if (std::ferror(file.get())) fail(settings::kReadFailed);
     if (count >= kMaxFileSize) fail(settings::kFileTooLong);
-    std::string text(buffer.data(), count);
+    // Editors that save "UTF-8" often put a byte-order mark first: it is no part of the text.
+    // A UTF-16 mark is not plain text and fails below, as does the rest of such a file.
+    const size_t start = count >= kUtf8Mark.size() && std::equal(kUtf8Mark.begin(), kUtf8Mark.end(), buffer.data())
+                             ? kUtf8Mark.size()
+                             : 0;
+    std::string text(buffer.data() + start, count - start);
     if (!passesPlainText(text)) fail(settings::kTextNotPlainText);
     return text;
 }

@@ -233,7 +233,11 @@ int32_t addFixedValues(ConfigValidatorBuilder* builder, const char* key, const s
 
 int32_t addPathKey(ConfigValidatorBuilder* builder, const char* key, int acceptAny) {
     if (!builder || !key) return settings::kNullArgument;
-    return guarded([&] { builder->addPath(key, acceptAny != 0); });
+    const settings_impl::PathRule rule = acceptAny == kSettingsPathFromDrive ? settings_impl::PathRule::kFromDrive
+                                         : acceptAny == kSettingsPathFromDriveOrShare
+                                             ? settings_impl::PathRule::kFromDriveOrShare
+                                             : settings_impl::PathRule::kAny;
+    return guarded([&] { builder->addPath(key, rule); });
 }
 
 // Key mapper operations.

@@ -26,6 +26,11 @@ struct settings_fixed_value {
     int32_t flags;
 };
 
+// The rules of addPathKey: a path from a drive ("C:\..."), that or a path on a share
+// ("\\server\share\..."); any other value accepts any text.
+const int kSettingsPathFromDrive = 0;
+const int kSettingsPathFromDriveOrShare = 2;
+
 // Called by forEachKey once per key, in key order.
 typedef void (*settings_key_visitor)(settings_impl::Context* context, unsigned count, unsigned index,
                                      const char* key, void* userData);
@@ -68,6 +73,8 @@ struct settings_api {
     // Entries in array order; stops at the first failure.
     int32_t (*addFixedValues)(settings_impl::ConfigValidatorBuilder* builder, const char* key,
                               const settings_fixed_value* values, unsigned count);
+    // acceptAny: kSettingsPathFromDrive, kSettingsPathFromDriveOrShare, or any other value for
+    // any text.
     int32_t (*addPathKey)(settings_impl::ConfigValidatorBuilder* builder, const char* key, int acceptAny);
 
     void (*destroyKeyMappers)(settings_impl::KeyMapperChain* mappers);

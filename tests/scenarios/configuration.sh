@@ -52,6 +52,42 @@ check "test switch shows message 3075" grep -qF 'Unable to open file <path_to_co
 check "test switch ends with 0" test "$EXIT_CODE" = 0
 check "test switch is logged" grep -qF 'Show error 304' <<<"$(records)"
 
+# Files as administrators' editors and shares give them. An install configuration file saved as
+# "UTF-8" with a byte-order mark, on a share (\\fileserver\deploy: the prefix's
+# dosdevices/unc/fileserver/deploy, a link to a folder): it is read from there, makes the run
+# silent and sets the folder, and its keys are kept in the runtime configuration file.
+use_fresh_prefix
+log=$(installer_log)
+share="$PREFIX/deploy-share"
+mkdir -p "$share/quor" "$PREFIX/dosdevices/unc/fileserver"
+ln -s "$share" "$PREFIX/dosdevices/unc/fileserver/deploy"
+printf '\xEF\xBB\xBFINSTALL_SILENT=Enable\r\nINSTALLDIR=C:\\Apps\\Quor from the share\r\nWEB_ANALYTICS=Disable\r\n' \
+  >"$share/quor/quor.cfg"
+run_installer 'INSTALLCFG=\\fileserver\deploy\quor\quor.cfg'
+check "a marked install file on a share is read and makes the run silent" test "$EXIT_CODE" = 0
+check "its folder reaches the package" \
+  grep -qF 'INSTALLDIR="C:\Apps\Quor from the share"' <<<"$(records)"
+check "the share's path is logged as given" \
+  grep -qF 'Path to the install configuration file is set to \\fileserver\deploy\quor\quor.cfg' <<<"$(records)"
+runtime_file="$PREFIX/drive_c/ProgramData/Ostrane/Quor/quor.settings.cfg"
+check "its keys are kept in the runtime configuration file" grep -qx 'WEB_ANALYTICS=Disable' <(tr -d '\r' <"$runtime_file")
+check "the runtime configuration file is written without a mark" test "$(head -c 3 "$runtime_file" | od -An -tx1 | tr -d ' ')" != efbbbf
+
+# The runtime configuration file opened and saved by an editor that adds a mark: later installs
+# read it as before.
+printf '\xEF\xBB\xBF%s' "$(cat "$runtime_file")" >"$runtime_file.marked" && mv "$runtime_file.marked" "$runtime_file"
+rm -f "$log"
+run_installer /s
+check "a marked runtime configuration file is read" test "$EXIT_CODE" = 0
+check "its keys still reach the next run" grep -qF 'WEB_ANALYTICS = Disable' "$log"
+
+# A UTF-16 file stays refused: -80 and "not in plain text", silently when asked to be.
+printf '\xFF\xFEE\0U\0L\0A\0=\0001\0' >"$share/quor/utf16.cfg"
+rm -f "$log"
+run_installer /s 'INSTALLCFG=\\fileserver\deploy\quor\utf16.cfg'
+check "a UTF-16 install file ends with -80" test "$EXIT_CODE" = -80
+check "it is named as not plain text" grep -qF 'is not in plain text' "$log"
+
 # Accepted settings: the country override becomes a policy value; an unsupported language
 # is logged and ignored.
 run_installer /s COUNTRYOVERRIDE=DE /lang=2070

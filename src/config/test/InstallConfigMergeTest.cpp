@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -115,41 +116,50 @@ std::string chinese(size_t count) {
 TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
     const struct {
         std::vector<std::string> arguments;
-        const char* installText;  // written to the install file when not null
+        std::optional<std::string> installText;  // written to the install file when given
         int code;
         std::string told;         // empty: nothing told; "<empty>": a message without text
     } cases[] = {
-        {{"/S"}, nullptr, 313, "3089 \"/S\";"},
-        {{"FOO=1", "BAR=2"}, nullptr, 313, "3089 \"FOO=1\";\"BAR=2\";"},
-        {{"/l"}, nullptr, 313, "3089 \"/l\";"},
-        {{"STATIC"}, nullptr, 313, "3089 \"STATIC\";"},
-        {{"WEB_QUOR_SECURITY_LEVEL=5"}, nullptr, 313, "3089 \"WEB_QUOR_SECURITY_LEVEL=5\";"},
-        {{"/lang=abc"}, nullptr, 313, "3089 \"/lang=abc\";"},
-        {{"INSTALLDIR=relative"}, nullptr, 313, "3089 \"INSTALLDIR=relative\";"},
-        {{"COUNTRYOVERRIDE=DEU"}, nullptr, 3090, "3089 \"COUNTRYOVERRIDE\";"},
-        {{"USAGETRACKER_CFG=C:\\u.cfg"}, nullptr, 3090, "3089 \"USAGETRACKER_CFG\";"},
-        {{"DEPLOYMENT_RULE_SET=C:\\r.jar"}, nullptr, 3090, "3089 \"DEPLOYMENT_RULE_SET\";"},
+        {{"/S"}, std::nullopt, 313, "3089 \"/S\";"},
+        {{"FOO=1", "BAR=2"}, std::nullopt, 313, "3089 \"FOO=1\";\"BAR=2\";"},
+        {{"/l"}, std::nullopt, 313, "3089 \"/l\";"},
+        {{"STATIC"}, std::nullopt, 313, "3089 \"STATIC\";"},
+        {{"WEB_QUOR_SECURITY_LEVEL=5"}, std::nullopt, 313, "3089 \"WEB_QUOR_SECURITY_LEVEL=5\";"},
+        {{"/lang=abc"}, std::nullopt, 313, "3089 \"/lang=abc\";"},
+        {{"INSTALLDIR=relative"}, std::nullopt, 313, "3089 \"INSTALLDIR=relative\";"},
+        {{"COUNTRYOVERRIDE=DEU"}, std::nullopt, 3090, "3089 \"COUNTRYOVERRIDE\";"},
+        {{"USAGETRACKER_CFG=C:\\u.cfg"}, std::nullopt, 3090, "3089 \"USAGETRACKER_CFG\";"},
+        {{"DEPLOYMENT_RULE_SET=C:\\r.jar"}, std::nullopt, 3090, "3089 \"DEPLOYMENT_RULE_SET\";"},
         // An argument is one line: a line break would load more keys and cut MSI_CMDLINE short.
-        {{"/qn", "REBOOT=ReallySuppress\nSTATIC=1"}, nullptr, 313, "3089 \"REBOOT=ReallySuppress\nSTATIC=1\";"},
-        {{"INSTALLDIR=C:\\Q\r\n"}, nullptr, 313, "3089 \"INSTALLDIR=C:\\Q\r\n\";"},
+        {{"/qn", "REBOOT=ReallySuppress\nSTATIC=1"}, std::nullopt, 313, "3089 \"REBOOT=ReallySuppress\nSTATIC=1\";"},
+        {{"INSTALLDIR=C:\\Q\r\n"}, std::nullopt, 313, "3089 \"INSTALLDIR=C:\\Q\r\n\";"},
         // The rest of a prefix switch reaches MSI_CMDLINE as it stands: it must be text
         // (the message naming it is not, and shows empty).
-        {{"/q\xD1\x91\xFF"}, nullptr, 314, "<empty>"},
-        {{"REBOOT=\xFF"}, nullptr, 314, "<empty>"},
-        {{"INSTALLCFG=C:\\nowhere\\install.cfg"}, nullptr, 304, "3075 C:\\nowhere\\install.cfg"},
+        {{"/q\xD1\x91\xFF"}, std::nullopt, 314, "<empty>"},
+        {{"REBOOT=\xFF"}, std::nullopt, 314, "<empty>"},
+        {{"INSTALLCFG=C:\\nowhere\\install.cfg"}, std::nullopt, 304, "3075 C:\\nowhere\\install.cfg"},
         // Paths are as long as the system counts them: 87 Chinese characters are 261 bytes but
         // 90 units, and the missing file is what is told. A path that is too long has its own
         // message for the install file, and the argument's for any other path key.
-        {{"INSTALLCFG=C:\\" + chinese(87)}, nullptr, 304, "3075 C:\\" + chinese(87)},
-        {{"INSTALLDIR=C:\\" + chinese(87)}, nullptr, 0, ""},
-        {{"INSTALLCFG=C:\\" + std::string(257, 'a')}, nullptr, 310, "3074 %s"},
-        {{"INSTALLCFG=C:\\" + chinese(257)}, nullptr, 310, "3074 %s"},
-        {{"INSTALLDIR=C:\\" + chinese(257)}, nullptr, 313, "3089 \"INSTALLDIR=C:\\" + chinese(257) + "\";"},
-        {{"INSTALLCFG=C:\\" + std::string(257, 'a'), "FOO=1"}, nullptr, 313,
+        {{"INSTALLCFG=C:\\" + chinese(87)}, std::nullopt, 304, "3075 C:\\" + chinese(87)},
+        {{"INSTALLDIR=C:\\" + chinese(87)}, std::nullopt, 0, ""},
+        {{"INSTALLCFG=C:\\" + std::string(257, 'a')}, std::nullopt, 310, "3074 %s"},
+        {{"INSTALLCFG=C:\\" + chinese(257)}, std::nullopt, 310, "3074 %s"},
+        {{"INSTALLDIR=C:\\" + chinese(257)}, std::nullopt, 313, "3089 \"INSTALLDIR=C:\\" + chinese(257) + "\";"},
+        {{"INSTALLCFG=C:\\" + std::string(257, 'a'), "FOO=1"}, std::nullopt, 313,
          "3089 \"INSTALLCFG=C:\\" + std::string(257, 'a') + "\";\"FOO=1\";"},
         {{"<install>"}, "EULA=Enable\n# c\n\nSPONSORS=Disable\nFOO=1\n", 313, "3079 <install>"},
         {{"<install>"}, "/installmethod=a\xED\xA0\x80\n", 3090, "3089 \"/installmethod\";"},
         {{"<install>"}, "CMDLINE=X=\xF8\x88\x80\x80\x80\n", 3090, "3089 \"CMDLINE\";"},
+        // A file saved as "UTF-8" with a byte-order mark reads as its text, INSTALL_SILENT
+        // included; a UTF-16 file is not plain text.
+        {{"<install>"}, "\xEF\xBB\xBFINSTALL_SILENT=Enable\r\nCOUNTRYOVERRIDE=DEU\r\n", 3090, ""},
+        {{"<install>"}, "\xEF\xBB\xBF" "EULA=Enable\n", 0, ""},
+        {{"<install>"}, std::string("\xFF\xFE" "E\0U\0L\0A\0=\0" "1\0", 14), 314, "3076 <install>"},
+        // An install file on a share is read from there, never from below the current folder.
+        {{"INSTALLCFG=\\\\nowhere\\share\\install.cfg"}, std::nullopt, 304, "3075 \\\\nowhere\\share\\install.cfg"},
+        {{"INSTALLCFG=\\\\nowhere"}, std::nullopt, 313, "3089 \"INSTALLCFG=\\\\nowhere\";"},
+        {{"INSTALLDIR=\\\\nowhere\\share\\Quor"}, std::nullopt, 313, "3089 \"INSTALLDIR=\\\\nowhere\\share\\Quor\";"},
         // A malformed file brings nothing, INSTALL_SILENT included.
         {{"<install>"}, "INSTALL_SILENT=Enable\nFOO=1\n", 313, "3079 <install>"},
         // A file that loads makes the run silent from there on.
@@ -159,7 +169,7 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
     };
     for (const auto& c : cases) {
         for (const bool silent : {false, true}) {
-            if (c.installText) writeFile(installFile, c.installText);
+            if (c.installText) writeFile(installFile, *c.installText);
             std::vector<std::string> arguments;
             if (silent) arguments.push_back("-download");
             for (const std::string& argument : c.arguments)

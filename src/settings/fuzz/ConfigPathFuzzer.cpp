@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(isExpectedCode(e.code()));
     }
     try {
-        settings_impl::DirnameValidator(false).validate(text.c_str());
+        settings_impl::DirnameValidator(settings_impl::PathRule::kFromDrive).validate(text.c_str());
     } catch (const settings::Exception& e) {
         check(isExpectedCode(e.code()));
     } catch (const std::runtime_error&) {

@@ -114,6 +114,29 @@ TEST(ConfigPath, ClimbingAboveTheDriveIsRefused) {
         EXPECT_EQ(canonicalCode(text), 311) << text;
 }
 
+// A path on a share keeps its server and share: the current folder has no part in it, and no
+// ".." climbs above the share. Two separators that name no share are no path.
+TEST(ConfigPath, CanonicalFormOfPathsOnAShare) {
+    const struct {
+        const char* text;
+        const char* canonical;
+    } cases[] = {
+        {"\\\\fileserver\\deploy\\quor\\quor.cfg", "//fileserver/deploy/quor/quor.cfg"},
+        {"//srv/share/a/./b/../c.cfg", "//srv/share/a/c.cfg"},
+        {"\\\\srv\\share", "//srv/share"},
+        {"\\\\srv\\share\\a\\..", "//srv/share"},
+    };
+    for (const auto& c : cases) {
+        const ConfigPath canonical = ConfigPath(c.text).makeCanonical();
+        EXPECT_EQ(canonical.text(), c.canonical) << c.text;
+        EXPECT_TRUE(ConfigPath::isOnShare(canonical.text())) << c.text;
+        EXPECT_EQ(canonical.makeCanonical().text(), canonical.text());
+    }
+    for (const char* text : {"\\\\srv\\share\\..", "\\\\srv\\share\\a\\..\\..\\b", "\\\\server", "\\\\.\\pipe\\x",
+                             "\\\\..\\share\\x", "\\\\srv\\..\\x", "\\\\\\x\\y", "//"})
+        EXPECT_EQ(canonicalCode(text), 311) << text;
+}
+
 TEST(ConfigPath, WideTextOfTheWholePath) {
     EXPECT_EQ(ConfigPath("C:\\caf\xC3\xA9").wideText(), L"C:\\caf\u00E9");
     EXPECT_EQ(ConfigPath("").wideText(), L"");

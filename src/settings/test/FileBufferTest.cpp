@@ -35,6 +35,30 @@ TEST(FileBuffer, ReadsBytesAsTheyAre) {
     EXPECT_EQ(buffer.read(), "C=3");  // read again on each call
 }
 
+// A file saved as "UTF-8" by many editors starts with a byte-order mark: the text is what
+// follows it. Only a mark at the very start is skipped; UTF-16 files are not plain text.
+TEST(FileBuffer, AByteOrderMarkAtTheStartIsNoPartOfTheText) {
+    TempFile file("settings-mark");
+    const struct {
+        std::string bytes;
+        int32_t code;
+        std::string text;
+    } cases[] = {
+        {"\xEF\xBB\xBFINSTALL_SILENT=Enable\r\n", 0, "INSTALL_SILENT=Enable\r\n"},
+        {"\xEF\xBB\xBF", 0, ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "A=1", 0, "\xEF\xBB\xBF" "A=1"},  // a second mark is text
+        {"A=1\n\xEF\xBB\xBF" "B=2", 0, "A=1\n\xEF\xBB\xBF" "B=2"},
+        {"\xEF\xBB" "A=1", 314, ""},                                     // a cut mark is no text
+        {std::string("\xFF\xFE" "A\0=\0" "1\0", 8), 314, ""},              // UTF-16 LE
+        {std::string("\xFE\xFF\0" "A\0=\0" "1", 8), 314, ""},              // UTF-16 BE
+    };
+    for (const auto& c : cases) {
+        writeFile(file.path(), c.bytes);
+        EXPECT_EQ(readCode(file.path()), c.code) << testing::PrintToString(c.bytes);
+        if (c.code == 0) EXPECT_EQ(FileBuffer(ConfigPath(file.path())).read(), c.text) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(FileBuffer, SizeLimit) {
     TempFile file("settings-size");
     writeFile(file.path(), std::string(FileBuffer::kMaxFileSize - 1, '#'));

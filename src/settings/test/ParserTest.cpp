@@ -172,7 +172,7 @@ struct InstallerRules {
         }
         validatorBuilder.addType("/lang", kIntValue);
         validatorBuilder.addType("INSTALLDIR", kPathTextValue);
-        validatorBuilder.addPath("INSTALLDIR", false);
+        validatorBuilder.addPath("INSTALLDIR", settings_impl::PathRule::kFromDrive);
         mapperBuilder.addMapping("/lang", "/lang", false);
         mapperBuilder.addMapping("INSTALLDIR", "INSTALLDIR", false);
         validator = validatorBuilder.build();

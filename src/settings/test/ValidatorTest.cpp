@@ -31,7 +31,7 @@ TEST(TypeValidator, ConvertsOrRefuses) {
 }
 
 TEST(DirnameValidator, RequiresAPathFromADrive) {
-    const DirnameValidator strict(false);
+    const DirnameValidator strict(PathRule::kFromDrive);
     for (const char* good : {"C:\\Q", "c:/x/y", "Z:", "C:\\a\\..\\b", "C:\\Program Files\\Quor"}) {
         const auto value = strict.validate(good);
         EXPECT_EQ(value->type(), kPathTextValue) << good;
@@ -45,9 +45,24 @@ TEST(DirnameValidator, RequiresAPathFromADrive) {
     EXPECT_THROW(strict.validate(std::string(300, 'a').c_str()), settings::Exception);
     EXPECT_THROW(strict.validate(nullptr), InvalidValue);
 
-    const DirnameValidator any(true);
+    const DirnameValidator any(PathRule::kAny);
     EXPECT_EQ(any.validate("relative?\\dir")->text(), "relative?\\dir");
     EXPECT_THROW(any.validate(nullptr), InvalidValue);
+}
+
+// A file may lie on a share beside the installer: "\\server\share\...", kept as given.
+TEST(DirnameValidator, APathOnAShareWhereTheKeyTakesOne) {
+    const DirnameValidator shared(PathRule::kFromDriveOrShare);
+    for (const char* good : {"C:\\Q\\quor.cfg", "\\\\fileserver\\deploy\\quor\\quor.cfg", "//fileserver/deploy/q.cfg",
+                             "\\\\srv\\share", "\\\\srv\\share\\a\\..\\b.cfg", "\\\\s\xC3\xA9rver\\\xE5\xBC\xA0\\f"})
+        EXPECT_EQ(shared.validate(good)->text(), good) << good;
+    for (const char* notOnShare : {"\\\\server", "\\\\server\\", "\\\\\\share\\f", "\\\\.\\pipe\\x", "\\\\..\\s\\f",
+                                   "\\\\srv\\.\\f", "\\single", "relative\\f", ""})
+        EXPECT_THROW(shared.validate(notOnShare), InvalidValue) << notOnShare;
+    // Device paths and names a path may not hold are refused by the path's own checks.
+    for (const char* invalid : {"\\\\?\\C:\\x", "\\\\srv\\share\\a|b", "\\\\srv\\share\\CON"})
+        EXPECT_THROW(shared.validate(invalid), settings::Exception) << invalid;
+    EXPECT_THROW(DirnameValidator(PathRule::kFromDrive).validate("\\\\srv\\share\\f"), InvalidValue);
 }
 
 TEST(FixedValueValidator, CaseSearchOrderAndKeptText) {
@@ -94,8 +109,8 @@ TEST(ConfigValidatorBuilder, OneKindOfRegistrationPerKey) {
     for (const FixedValue& value : std::vector<FixedValue>{{"L", 1, 1}, {"M", 2, 1}, {"L", 5, 1}})
         builder.addFixedValue("LEVEL", value);
     builder.addFixedValue("DIR", {"x", 1, 1});
-    builder.addPath("DIR", false);
-    builder.addPath("COUNT", false);
+    builder.addPath("DIR", PathRule::kFromDrive);
+    builder.addPath("COUNT", PathRule::kFromDrive);
     builder.addType("COUNT", kIntValue);  // a type does not remove a path registration
     builder.addFixedValue("SWITCH", {"on", 1, 1});
     builder.addType("SWITCH", kBoolValue);
