@@ -70,12 +70,20 @@ print('\n\n'.join(out))
 EOF
 ) || { echo "FAILED: the guide's examples cannot be read"; exit 1; }
 
-# host_path WINDOWS_PATH: where a C: or %TEMP% path of the prefix is on this machine.
+# host_path WINDOWS_PATH: where a C:, %TEMP% or share (\\SERVER\SHARE\...) path of the prefix is
+# on this machine. A share is a folder of the prefix that its dosdevices/unc/SERVER/SHARE links to
+# (made here when missing), as Wine finds shares.
 host_path() {
-  local path=${1//\\//}
+  local path=${1//\\//} server share
   case $path in
     %TEMP%/*) echo "$(temp_folder)/${path#%TEMP%/}" ;;
     [Cc]:/*) echo "$PREFIX/drive_c/${path#?:/}" ;;
+    //*/*/*)
+      server=${path#//}; server=${server%%/*}
+      share=${path#//"$server"/}; share=${share%%/*}
+      mkdir -p "$PREFIX/shares/$server/$share" "$PREFIX/dosdevices/unc/$server"
+      [ -e "$PREFIX/dosdevices/unc/$server/$share" ] || ln -s "$PREFIX/shares/$server/$share" "$PREFIX/dosdevices/unc/$server/$share"
+      echo "$PREFIX/shares/$server/$share/${path#//"$server"/"$share"/}" ;;
     *) echo "no host path for $1" >&2; return 1 ;;
   esac
 }
