@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/InstallResult.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "driver/ExitCode.h"
@@ -276,11 +277,8 @@ void OfflineRun::showFinalPages() {
                             exitCode_ == exitcode::kRestartRequired);
 }
 
-// A restart-required answer is an install: the runtime is in place, and only files in use wait
-// for the restart.
-bool OfflineRun::installed() const {
-    return exitCode_ == exitcode::kSuccess || exitCode_ == exitcode::kRestartRequired;
-}
+// A restart-required answer is an install, for the run as for the install counters.
+bool OfflineRun::installed() const { return installresult::isInstalled(exitCode_); }
 
 // The package may ask for a second pass through "InstallStatus"; a run that skipped it would
 // report an install as done that the package itself declared unfinished, silent or not.
