@@ -265,7 +265,8 @@ void OfflineRun::executeWithProgressPage() {
 
 // After a failed install the incomplete page with the engine's code; after a successful one,
 // also one that needs a restart (unless the development kit started the install), the removal
-// of out-of-date runtimes, then the final panes.
+// of out-of-date runtimes, then the final panes. The verification page would look at the
+// runtime before the restart that puts its files in use in place: not offered then.
 void OfflineRun::showFinalPages() {
     if (!installed()) {
         machine_.showErrorPage(exitCode_);
@@ -273,8 +274,9 @@ void OfflineRun::showFinalPages() {
     }
     if (settings_.launchedFromQdk) return;
     machine_.removeOutOfDateRuntimes();
-    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage, securityText_, runValues_.method,
-                            exitCode_ == exitcode::kRestartRequired);
+    const bool restartRequired = exitCode_ == exitcode::kRestartRequired;
+    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage && !restartRequired, securityText_,
+                            runValues_.method, restartRequired);
 }
 
 // A restart-required answer is an install, for the run as for the install counters.
