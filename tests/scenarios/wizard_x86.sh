@@ -90,19 +90,29 @@ check "the IE request is consumed" test -z "$(reg_query 32 "$restart_key" IEREST
 check "the Firefox request is consumed" test -z "$(reg_query 32 "$restart_key" FIREFOXRESTART)"
 
 # The test page says that Windows must restart to finish: the restart puts the files in use in
-# place, so before it the page offers neither the browser restart nor the verification page, and
-# Close restarts and starts no browser; the requests are cleared as when the restart is declined.
-in_wine reg add "$restart_key" /v IERESTART /d 1 /f /reg:32 >/dev/null
-in_wine reg add "$restart_key" /v FIREFOXRESTART /d 1 /f /reg:32 >/dev/null
-calls_before=$(cat "$browsers"/*.calls 2>/dev/null | wc -l)
+# place, so before it the page offers neither the verification page nor the browser restart, and
+# Close starts and restarts no browser; restart requests are cleared as when the restart is
+# declined. First without requests (the page would otherwise offer the verification page), then
+# with both.
+browser_calls() { cat "$browsers"/*.calls 2>/dev/null | wc -l; }
+calls_before=$(browser_calls)
 start_installer TEST_FINAL_DIALOG=1
 check "Windows restart: the page says so" test "$(visible "$complete" 3053)" = 1
-check "Windows restart: no restart box" test "$(visible "$complete" 3044)" = 0
 check "Windows restart: no verification text" test "$(visible "$complete" 3039)" = 0
 ui press "$complete" Close "$page_wait" >/dev/null
 wait_installer
 check "Windows restart: the test page ends with 0" test "$EXIT_CODE" = 0
-check "Windows restart: no browser is restarted or started" test "$(cat "$browsers"/*.calls 2>/dev/null | wc -l)" = "$calls_before"
-check "Windows restart: the IE request is cleared" test -z "$(reg_query 32 "$restart_key" IERESTART)"
-check "Windows restart: the Firefox request is cleared" test -z "$(reg_query 32 "$restart_key" FIREFOXRESTART)"
+check "Windows restart: no verification page is opened" \
+  bash -c '! grep -qF "Verify page will be displayed" <<<"$1"' - "$(log_records)"
+
+in_wine reg add "$restart_key" /v IERESTART /d 1 /f /reg:32 >/dev/null
+in_wine reg add "$restart_key" /v FIREFOXRESTART /d 1 /f /reg:32 >/dev/null
+start_installer TEST_FINAL_DIALOG=1
+check "Windows restart, requests: no restart box" test "$(visible "$complete" 3044)" = 0
+ui press "$complete" Close "$page_wait" >/dev/null
+wait_installer
+check "Windows restart, requests: no browser is restarted" test "$(browser_calls)" = "$calls_before"
+check "Windows restart, requests: the IE request is cleared" test -z "$(reg_query 32 "$restart_key" IERESTART)"
+check "Windows restart, requests: the Firefox request is cleared" \
+  test -z "$(reg_query 32 "$restart_key" FIREFOXRESTART)"
 finish
