@@ -326,8 +326,9 @@ int InstallConfigData::CheckParam(const KeyDescriptor& descriptor, const std::st
         QRT_LOG_ERROR("The param is not supported.");
         return kCodeUnsupportedParameter;
     }
-    // Stored as the machine's country and named in the install report as it stands.
-    if (descriptor.name == keyName(StringKey::CountryOverride) && !isCountryCode(value)) {
+    // Stored as the machine's country and named in the install report as it stands. An empty
+    // value (a deployment script's unset variable) is no override.
+    if (descriptor.name == keyName(StringKey::CountryOverride) && !value.empty() && !isCountryCode(value)) {
         QRT_LOG_ERROR("The value of " << descriptor.name << " is not a country of two letters: '" << value << "'");
         return kCodeUnsupportedParameter;
     }

@@ -27,6 +27,8 @@ void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action) 
 bool ApplyCountryOverride(const InstallConfigData& config) {
     if (!config.HasSetting(StringKey::CountryOverride)) return true;
     const std::string country = config.GetStringSetting(StringKey::CountryOverride);
+    // An empty value is no override: the stored country stays.
+    if (country.empty()) return true;
     if (SetPolicyValue(country.c_str(), "Country")) return true;
     logit("Could not write the policy value Country: " + country);
     return false;

@@ -16,8 +16,8 @@ unsigned short ChooseUserInterfaceLanguage(const InstallConfigData& config);
 // Any language but English selects the package's language transform of that id (":1031").
 void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action);
 
-// COUNTRYOVERRIDE becomes the update policy value "Country". A value that cannot be written
-// is logged and the run goes on without it: false.
+// A non-empty COUNTRYOVERRIDE becomes the update policy value "Country"; an empty one writes
+// nothing. A value that cannot be written is logged and the run goes on without it: false.
 bool ApplyCountryOverride(const InstallConfigData& config);
 
 // MSI_CMDLINE, then a blank and CMDLINE, each when present.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/InstallResult.h"
+
 // Every exit code the installer ends with, each with the condition that gives it. The
 // administrator's guide (docs/deploying.md, "Exit codes") lists the same rows; a test holds the
 // two together, so a new way for a run to end is added here and in the guide at once.
@@ -12,7 +14,7 @@ namespace exitcode {
 // switch showed its page.
 const int kSuccess = 0;
 // Installed; Windows must restart to finish (the package engine's answer, passed on).
-const int kRestartRequired = 3010;
+const int kRestartRequired = installresult::kRestartRequired;
 // The configuration was refused: a switch, key, value, path or configuration file.
 const int kConfigurationRefused = -80;
 // Another install holds the install flag, the flag could not be made, or a static install of

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/InstallResult.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "driver/ExitCode.h"
@@ -264,7 +265,8 @@ void OfflineRun::executeWithProgressPage() {
 
 // After a failed install the incomplete page with the engine's code; after a successful one,
 // also one that needs a restart (unless the development kit started the install), the removal
-// of out-of-date runtimes, then the final panes.
+// of out-of-date runtimes, then the final panes. The verification page would look at the
+// runtime before the restart that puts its files in use in place: not offered then.
 void OfflineRun::showFinalPages() {
     if (!installed()) {
         machine_.showErrorPage(exitCode_);
@@ -272,15 +274,13 @@ void OfflineRun::showFinalPages() {
     }
     if (settings_.launchedFromQdk) return;
     machine_.removeOutOfDateRuntimes();
-    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage, securityText_, runValues_.method,
-                            exitCode_ == exitcode::kRestartRequired);
+    const bool restartRequired = exitCode_ == exitcode::kRestartRequired;
+    machine_.showFinalPanes(settings_.installDirectory, settings_.showVerifyPage && !restartRequired, securityText_,
+                            runValues_.method, restartRequired);
 }
 
-// A restart-required answer is an install: the runtime is in place, and only files in use wait
-// for the restart.
-bool OfflineRun::installed() const {
-    return exitCode_ == exitcode::kSuccess || exitCode_ == exitcode::kRestartRequired;
-}
+// A restart-required answer is an install, for the run as for the install counters.
+bool OfflineRun::installed() const { return installresult::isInstalled(exitCode_); }
 
 // The package may ask for a second pass through "InstallStatus"; a run that skipped it would
 // report an install as done that the package itself declared unfinished, silent or not.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "BuildSettings.h"
+#include "base/InstallResult.h"
 #include "base/Logger.h"
 #include "browsers/Browsers.h"
 #include "config/InstallConfigData.h"
@@ -117,7 +118,8 @@ int notify(const InstallConfigData& config, const InstallOutcome& outcome) {
     }
     report.exitCode = adjustedExitCode(outcome.exitCode, status);
     report.installStatus = status;
-    if (report.exitCode != 0 || status == "decline") {
+    // The report still names the code itself: 3010 says that the install waits for a restart.
+    if (!installresult::isInstalled(report.exitCode) || status == "decline") {
         SetPolicyValue(nullptr, "VisitorId");
         SetPolicyValue(nullptr, "Method");
     }

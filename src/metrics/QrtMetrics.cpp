@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/InstallResult.h"
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "registry/RegKey.h"
@@ -62,7 +63,7 @@ std::string countMachine(const RegKey& key, int exitCode) {
     DWORD counted = 0;
     const LSTATUS status = key.tryReadDword("MachineCount", counted);
     if (status == ERROR_FILE_NOT_FOUND) {
-        if (exitCode != 0) {
+        if (!installresult::isInstalled(exitCode)) {
             logit(tstrings::format("GetUpdatedQrtMetrics() - MachineCount registry value does not exist and will not "
                                    "be created  because install was not successful. Error: %d\n",
                                    exitCode));
@@ -81,7 +82,7 @@ std::string countMachine(const RegKey& key, int exitCode) {
         return "XX";
     }
     logit("GetUpdatedQrtMetrics() - MachineCount registry value exists\n");
-    return exitCode != 0 ? "YY" : "true";
+    return installresult::isInstalled(exitCode) ? "true" : "YY";
 }
 
 int countAttempts(const RegKey& key) {
@@ -140,7 +141,7 @@ UpdatedQrtMetrics GetUpdatedQrtMetrics(int exitCode) {
         // An install that was never really tried is not counted as an attempt.
         deleteOrLog(key, "InstallAttempts");
         deleteOrLog(key, "NewQrtVersion");
-    } else if (exitCode != 0) {
+    } else if (!installresult::isInstalled(exitCode)) {
         writeDwordOrLog(key, "InstallAttempts", static_cast<DWORD>(attempts));
         writeStringOrLog(key, "NewQrtVersion", ThisBuild::kFullVersion);
     } else {

@@ -19,14 +19,15 @@ std::string GetDeployStatus(const std::string& fallback);
 struct UpdatedQrtMetrics {
     // "false" counted now, "true" counted before and this install succeeded, "YY" counted
     // before and this install failed, "ZZ" not counted and this install failed, "XX" unknown.
+    // An install that Windows must restart to finish (3010) succeeded.
     std::string machineCounted = "XX";
     std::string updateCount = "XX";
     std::string installAttempts = "XX";
     LSTATUS result = ERROR_SUCCESS;
 };
 
-// Brings the counters up to date with the outcome of this run (its exit code) and returns what
-// the metrics report sends.
+// Brings the counters up to date with the outcome of this run (its exit code; 0 and 3010 are
+// installs, installresult::isInstalled) and returns what the metrics report sends.
 UpdatedQrtMetrics GetUpdatedQrtMetrics(int exitCode);
 
 // Deletes the metrics key; returns the system result.

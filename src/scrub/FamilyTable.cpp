@@ -1,7 +1,9 @@
 #include "FamilyTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "base/VekError.h"
 #include "xml/XmlReader.h"
 
 namespace qscrub {
@@ -55,6 +57,11 @@ FamilyTable FamilyTable::read(const std::string& document) {
     const std::unique_ptr<xml::XmlNode> top = xml::XmlReader::parse(document.c_str());
     const xml::XmlNode* root = xml::findChildElement(top.get(), "qrtVersions");
     if (root == nullptr) return table;
+    // An answer without a length ends wherever the connection broke off; a family cut before its
+    // maxVersion would take the latest version as the top of its range and recommend what the
+    // whole document does not. The root's end tag is the document's last word.
+    if (!root->closed)
+        QRT_THROW(std::runtime_error("The latest-version document ends before its root element is closed"));
     // From the first "family" on, every following sibling counts, whatever its name.
     for (const xml::XmlNode* node = xml::findChildElement(root->firstChild.get(), "family"); node != nullptr;
          node = node->next.get()) {

@@ -17,7 +17,8 @@ namespace qscrub {
 class FamilyTable {
 public:
     // Reads the document. No "qrtVersions" element, or no families, gives an empty table (nothing
-    // is out of date). A version text that does not parse throws std::runtime_error and ends the
+    // is out of date). A "qrtVersions" element that the text ends before it is closed (a document
+    // cut short) or a version text that does not parse throws std::runtime_error and ends the
     // whole reading. A later family with the same id replaces the earlier one.
     static FamilyTable read(const std::string& document);
 

@@ -240,8 +240,8 @@ HBRUSH CSetupProgressDialog::paintBanner(HDC dc, HWND control) {
         x = (area.right - area.left - drawn.width) / 2;
         height = drawn.height - picturescale::scaled(15, dpi);
     }
-    // The control itself draws nothing: what the picture leaves free is the band's white.
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The control itself draws nothing: what the picture leaves free is the band's colour.
+    FillRect(dc, &area, bandBrush());
     SetStretchBltMode(dc, HALFTONE);
     StretchBlt(dc, x, 0, drawn.width, height, banner_.dc(), 0, 0, image.cx, image.cy, SRCCOPY);
     return none;

@@ -19,6 +19,7 @@ void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVeri
     data.restartBrowser = true;
     data.showBack = showBack;
     data.showSecurityText = showSecurityText;
+    data.showWindowsRestart = facts.windowsRestart;
     bool verify = showVerifyPage;
     const bool restarts = ThisBuild::restartsBrowsers(facts.arch);
     if (facts.firefoxRestartRequested && restarts) {
@@ -29,7 +30,13 @@ void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVeri
         QRT_LOG_INFO("The IE browser restart flag is set");
         data.ieRestart = true;
     }
-    if (data.firefoxRestart || data.ieRestart) {
+    if (facts.windowsRestart) {
+        // The Windows restart puts the files in use in place: before it, neither a restarted
+        // browser nor the verification page would find the runtime working. The browsers'
+        // restart requests are cleared as when the user declines the restart.
+        QRT_LOG_INFO("Windows must restart to finish the installation: no browser restart, no verify page");
+        verify = false;
+    } else if (data.firefoxRestart || data.ieRestart) {
         QRT_LOG_INFO("The browser restart flag is set for the final dialog");
         data.showRestartBrowser = true;
         verify = false;

@@ -32,9 +32,11 @@ struct CompletePageFacts {
     bool ieRestartRequested = false;
     int arch = 32;           // the installer's bitness
     bool connected = false;  // asked every time, whatever else decides
+    bool windowsRestart = false;  // the install is done once Windows restarts
 };
 
-// Fills `data` for the page; logs each decision.
+// Fills `data` for the page; logs each decision. While a Windows restart is pending the page says
+// so and offers neither the browser restart nor the verification page.
 void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText,
                            const CompletePageFacts& facts);
 

@@ -64,8 +64,8 @@ void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::stri
     RestoreSecurityData restoreData;
     restoreData.showBack = choice.restoreShowsBack;
     SetupCompleteData completeData;
-    InitSetupCompleteData(completeData, choice.completeShowsBack, choice.verifyAllowed, showSecurityText);
-    completeData.showWindowsRestart = windowsRestart;
+    InitSetupCompleteData(completeData, choice.completeShowsBack, choice.verifyAllowed, showSecurityText,
+                          windowsRestart);
 
     CQuorPluginDialog pluginPage(instance);
     CRestoreSecurityDialog restorePage(instance, restoreData);
@@ -88,8 +88,10 @@ void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::stri
     ProcessSetupCompleteData(completeData, method);
 }
 
-void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText) {
+void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText,
+                           bool windowsRestart) {
     CompletePageFacts facts;
+    facts.windowsRestart = windowsRestart;
     facts.firefoxRestartRequested = hasRestartRequest(regnames::kFirefoxRestart);
     facts.ieRestartRequested = hasRestartRequest(regnames::kIeRestart);
     facts.arch = ThisBuild::arch();
@@ -162,8 +164,7 @@ bool FindQuorHome(std::string& home) {
 
 void ShowSetupCompleteForTest(HINSTANCE instance, bool showVerifyPage) {
     SetupCompleteData data;
-    InitSetupCompleteData(data, true, showVerifyPage, true);
-    data.showWindowsRestart = true;
+    InitSetupCompleteData(data, true, showVerifyPage, true, true);
     CSetupComplete(instance, data).show();
     ProcessSetupCompleteData(data, "");
 }

@@ -14,13 +14,16 @@
 
 // `installDir` may be empty (the runtime's registered home is used); `method` is the install
 // method name (for example "qchrome"), which picks the browser of the verification page;
-// `windowsRestart` adds the complete page's line that Windows must restart to finish.
+// `windowsRestart` adds the complete page's line that Windows must restart to finish, and then no
+// browser is restarted and no verification page opened.
 void FinishUIInstallationWithSecurityPrompts(HINSTANCE instance, const std::string& installDir, bool showVerifyPage,
                                              bool showSecurityText, const std::string& method,
                                              bool windowsRestart = false);
 
-// Fills `data` from the machine: the restart requests, the installer's bitness, the connection.
-void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText);
+// Fills `data` from the machine: the restart requests, the installer's bitness, the connection;
+// `windowsRestart` as the run gives it.
+void InitSetupCompleteData(SetupCompleteData& data, bool showBack, bool showVerifyPage, bool showSecurityText,
+                           bool windowsRestart);
 
 // Restarts browsers or clears the requests, and opens the verification page, as the complete
 // page left `data`.
@@ -36,5 +39,5 @@ std::string GetDefaultQRTInstallLocation();
 bool FindQuorHome(std::string& home);
 
 // TEST_FINAL_DIALOG: the complete page alone, with Back, the security text and the line that
-// Windows must restart, then its outcome.
+// Windows must restart (so without the verification text), then its outcome.
 void ShowSetupCompleteForTest(HINSTANCE instance, bool showVerifyPage);

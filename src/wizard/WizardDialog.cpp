@@ -153,7 +153,11 @@ HBRUSH WizardDialog::paintOnBand(HDC dc, HFONT font) {
     SetBkColor(dc, colour(colours_.band));
     if (colours_.system) SetTextColor(dc, colour(colours_.bandText));
     if (font) SelectObject(dc, font);
-    // The system's own brush of its window colour: the band's colour in the system's palette.
+    return bandBrush();
+}
+
+// The system's own brush of its window colour: the band's colour in the system's palette.
+HBRUSH WizardDialog::bandBrush() const {
     return colours_.system ? GetSysColorBrush(COLOR_WINDOW) : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 

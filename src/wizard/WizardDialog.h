@@ -57,6 +57,9 @@ protected:
     // PageColours.h) and creates the brushes of the background and the band.
     void createBackgroundBrush();
     HBRUSH backgroundBrush() const { return background_.get(); }
+    // The body band's brush: white in the page's own colours, the system's window colour in the
+    // system's (a stock or system brush, never deleted).
+    HBRUSH bandBrush() const;
     const pagecolours::Palette& colours() const { return colours_; }
     static COLORREF colour(pagecolours::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
     // Texts drawn on the background: transparent, in the background's text colour, in `font` when

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The native pages with the system colours of a high-contrast black scheme: every static, link and
-# button text of the welcome, destination-folder, progress and complete pages stands out from its
-# background by at least 4.5:1 (tests/scenarios/contrast.py). The pictures stay in
-# build/x64/high-contrast/.
+# button text of the welcome, destination-folder, progress (in English and Japanese) and complete
+# pages stands out from its background by at least 4.5:1 (tests/scenarios/contrast.py), and what
+# the banner's picture leaves free on the Japanese progress page has the band's colour. The
+# pictures stay in build/x64/high-contrast/.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/high_contrast_colours.sh"
 pictures=$QRT_BUILD_DIR/high-contrast
@@ -39,15 +40,18 @@ measured() { grep -q "^ok $2 " "$work/$1.measured"; }
 use_fresh_prefix
 use_high_contrast_colours
 
+# The Japanese progress page centres the banner's picture and leaves room below it.
+export LOCPATH=$("$QRT_SOURCE_DIR/tools/with-locale" ja_JP printenv LOCPATH)
 pages=(
-  "welcome|Quor Setup - Welcome|TEST_WELCOME_DIALOG=1|press|#1"
-  "destination-folder|Quor Setup - Destination Folder|TEST_CHANGE_DIALOG=1|press|#1"
-  "progress|Quor Setup - Progress|TEST_PROGRESS_DIALOG=1|escape|"
-  "complete|Quor Setup - Complete|TEST_FINAL_DIALOG=1|press|#2"
+  "welcome|Quor Setup - Welcome|TEST_WELCOME_DIALOG=1|press|#1|"
+  "destination-folder|Quor Setup - Destination Folder|TEST_CHANGE_DIALOG=1|press|#1|"
+  "progress|Quor Setup - Progress|TEST_PROGRESS_DIALOG=1|escape||"
+  "progress-ja|Quor セットアップ - 進行状況|TEST_PROGRESS_DIALOG=1|escape||ja_JP.UTF-8"
+  "complete|Quor Setup - Complete|TEST_FINAL_DIALOG=1|press|#2|"
 )
 for entry in "${pages[@]}"; do
-  IFS='|' read -r name caption switch ending button <<<"$entry"
-  start_installer "$switch"
+  IFS='|' read -r name caption switch ending button locale <<<"$entry"
+  if [ -n "$locale" ]; then LC_ALL=$locale start_installer "$switch"; else start_installer "$switch"; fi
   capture "$caption" "$name"
   check "$name: every text readable in high contrast" readable "$name"
   check "$name: its static texts were measured" measured "$name" Static
@@ -55,6 +59,19 @@ for entry in "${pages[@]}"; do
   wait_installer
   check "$name: the page ends with 0" test "$EXIT_CODE" = 0
 done
+# What the banner's picture leaves free on the Japanese progress page, beside it and below it,
+# has the band's colour: the system's window colour.
+band=$(printf '#%02X%02X%02X' $(for entry in "${high_contrast_colours[@]}"; do [ "${entry%%=*}" = Window ] && echo "${entry#*=}"; done))
+read -r bx by bw bh <<<"$(sed -nE 's/^Static 4004: ([0-9-]+ [0-9-]+ [0-9]+ [0-9]+)$/\1/p' "$work/progress-ja.controls")"
+# strip_colours GEOMETRY: the colours of that part of the Japanese progress page's picture.
+strip_colours() {
+  convert "$work/progress-ja.ppm" -crop "$1" +repage -depth 8 -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | xargs
+}
+check "progress-ja: the banner was found" test -n "$bh"
+check "progress-ja: the strip beside the banner's picture has the band's colour" \
+  test "$(strip_colours "2x${bh}+${bx}+${by}")" = "$band"
+check "progress-ja: the strip below the banner's picture has the band's colour" \
+  test "$(strip_colours "${bw}x2+${bx}+$((by + bh - 2))")" = "$band"
 check "welcome: both link sentences were measured" test "$(grep -c '^ok SysLink ' "$work/welcome.measured")" = 2
 check "the pages said they use the system's colours" \
   grep -qF "The pages use the system's colours (high contrast off)." <<<"$(log_records)"

@@ -161,6 +161,27 @@ check "next release out: the runtime just installed is never removed" bash -c \
 check "next release out: the runtime just installed stays" installed 1.8.0_51
 check "next release out: the report's summary: 1.7.0_21 kept, 1.7.0_45 removed" test "$(report_field list1)" = \
   "unqrt~-20~1.7.0_21:64;unqrt~0~1.7.0_45:64;uninstaller~ua100~XX"
+# An answer without a length that broke off before the range's maxVersion: whole (maxVersion
+# 1.7.0_30), the document recommends only 1.7.0_21; cut, the latest version would stand in for
+# the top of the range and Uninstall would remove 1.7.0_45 too. A document cut short is no
+# document: nothing is offered, and the log says why.
+printf '%s' '<?xml version="1.0" encoding="UTF-8"?>
+<qrtVersions>
+  <family id="1.7.0">
+    <latestVersion>1.7.0_80</latestVersion>
+    <baselineVersion>1.7.0_80</baselineVersion>
+    <ranges><range><minVersion>1.7.0_01</minVersion>' >"$work/serve/quorLatestVersion.xml"
+printf 'prompt 2\nfinish 2\n' >"$work/answers.txt"
+prepare_machine
+in_wine reg add 'HKLM\SOFTWARE\QuorSoft' /v InstallerXmlURL /d https://localhost:47613/files/options.xml /f /reg:64 >/dev/null
+QRT_REMOVAL_ANSWERS=$(winepath_of "$work/answers.txt") INSTALLER_EXE=$QRT_BUILD_DIR/qrtoffline-scripted-removal.exe install
+records=$(log_records)
+check "cut document: the install ends with 0" test "$EXIT_CODE" = 0
+check "cut document: the log says why nothing is offered" \
+  grep -qF "The latest-version document ends before its root element is closed" "$(installer_log)"
+check "cut document: nothing is offered" bash -c '! grep -q "^Out-of-date Quor versions detected\|^Scripted removal page" <<<"$1"' - "$records"
+check "cut document: both older runtimes stay" installed 1.7.0_21
+check "cut document: both older runtimes stay (2)" installed 1.7.0_45
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
 
 finish

@@ -35,6 +35,8 @@ check "its line is shown" test "$shown" = 1
 check "a restart-required interactive install ends with 3010" test "$EXIT_CODE" = 3010
 check "the runtime is installed, interactive" installed
 check "the auto-update component is installed, interactive" grep -qxF "Auto update result: 0" <<<"$(log_records)"
+check "the complete page offers nothing that needs the restart first" grep -qxF \
+  "Windows must restart to finish the installation: no browser restart, no verify page" <<<"$(log_records)"
 
 # A plain install's complete page has no such line.
 use_fresh_prefix

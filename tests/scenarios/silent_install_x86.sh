@@ -58,7 +58,8 @@ check "the steps are logged in order" in_order "$(log_records)" \
 check "the 64-bit branch is not taken" bash -c '! grep -q "The installer is 64 bit" <<<"$1"' _ "$(log_records)"
 
 # The package asks for a restart (files in use): an install all the same, which keeps its
-# configuration, installs the auto-update component, reports, and ends with 3010.
+# configuration, installs the auto-update component, is counted and reported as an install, and
+# ends with 3010.
 use_fresh_prefix
 serve_options
 run_installer /s SPONSORS=Disable MSI_CMDLINE=QRT_TEST_REBOOT=1
@@ -68,6 +69,12 @@ check "the configuration stays after 3010" \
   grep -q '^SPONSORS=Disable' "$PREFIX/drive_c/ProgramData/Ostrane/Quor/quor.settings.cfg"
 check "the component is installed after 3010" test "$(value_of 32 "$au_key" AUVersion)" = 2.8.51.16
 check "the install report is sent after 3010" test "$(posts)" = 1
+# Counted as the install it is: the machine, this build as the counted version, no failed attempt.
+check "the machine is counted after 3010" test "$(value_of 32 "$metrics_key" MachineCount)" = 0x1
+check "this build is the counted version after 3010" test "$(value_of 32 "$metrics_key" QrtVersion)" = 1.8.0_51-b16
+check "no failed attempt is counted after 3010" test -z "$(value_of 32 "$metrics_key" InstallAttempts)"
+check "the report counts the machine now and names 3010" bash -c \
+  'grep "^Ping Values: " <<<"$1" | grep -F "\$evar18#false\$" | grep -qF "\$products#;qrt|3010~"' - "$(log_records)"
 check "the steps of an install are logged after 3010" in_order "$(log_records)" \
   "Wrapper: Execute MSI ..." "Auto update result: 0" "Wrapper exit code: 3010"
 finish

@@ -4,7 +4,8 @@
 # deployment library's records decide the panes (plug-in, restore, complete), the complete page
 # offers the restart instead of the verification text, and Close with the offer kept closes both
 # browsers (Internet Explorer on WM_CLOSE, a Firefox that ignores it by termination), consumes
-# the restart requests of the 32-bit view and starts both again on the verification page.
+# the restart requests of the 32-bit view and starts both again on the verification page. The
+# test page, which says that Windows must restart, offers neither and starts no browser.
 source "$(dirname "$0")/lib.sh"
 source "$QRT_SOURCE_DIR/standins/register-browsers.sh"
 : "${QRT_WEB_HOST:?}"
@@ -87,4 +88,31 @@ check "Firefox is started on the verification page" \
 check "Chrome is not started" test ! -s "$browsers/chrome.calls"
 check "the IE request is consumed" test -z "$(reg_query 32 "$restart_key" IERESTART)"
 check "the Firefox request is consumed" test -z "$(reg_query 32 "$restart_key" FIREFOXRESTART)"
+
+# The test page says that Windows must restart to finish: the restart puts the files in use in
+# place, so before it the page offers neither the verification page nor the browser restart, and
+# Close starts and restarts no browser; restart requests are cleared as when the restart is
+# declined. First without requests (the page would otherwise offer the verification page), then
+# with both.
+browser_calls() { cat "$browsers"/*.calls 2>/dev/null | wc -l; }
+calls_before=$(browser_calls)
+start_installer TEST_FINAL_DIALOG=1
+check "Windows restart: the page says so" test "$(visible "$complete" 3053)" = 1
+check "Windows restart: no verification text" test "$(visible "$complete" 3039)" = 0
+ui press "$complete" Close "$page_wait" >/dev/null
+wait_installer
+check "Windows restart: the test page ends with 0" test "$EXIT_CODE" = 0
+check "Windows restart: no verification page is opened" \
+  bash -c '! grep -qF "Verify page will be displayed" <<<"$1"' - "$(log_records)"
+
+in_wine reg add "$restart_key" /v IERESTART /d 1 /f /reg:32 >/dev/null
+in_wine reg add "$restart_key" /v FIREFOXRESTART /d 1 /f /reg:32 >/dev/null
+start_installer TEST_FINAL_DIALOG=1
+check "Windows restart, requests: no restart box" test "$(visible "$complete" 3044)" = 0
+ui press "$complete" Close "$page_wait" >/dev/null
+wait_installer
+check "Windows restart, requests: no browser is restarted" test "$(browser_calls)" = "$calls_before"
+check "Windows restart, requests: the IE request is cleared" test -z "$(reg_query 32 "$restart_key" IERESTART)"
+check "Windows restart, requests: the Firefox request is cleared" \
+  test -z "$(reg_query 32 "$restart_key" FIREFOXRESTART)"
 finish

@@ -120,14 +120,15 @@ TEST_F(InstallConfigDataTest, MissingFilesAndEnterpriseKeys) {
 }
 
 // The override is stored as the machine's country and named in the report as it stands: only
-// two ASCII letters are a country. Anything else is a wrong value, refused with the switches'
-// message, from the command line as from a file.
+// two ASCII letters are a country. An empty value (a deployment script's unset variable) is no
+// override and is accepted. Anything else is a wrong value, refused with the switches' message,
+// from the command line as from a file.
 TEST_F(InstallConfigDataTest, ACountryOverrideIsTwoLettersOrRefused) {
     const struct {
         std::string value;
         bool accepted;
     } cases[] = {
-        {"DE", true}, {"ch", true}, {"D", false}, {"DEU", false}, {"1A", false}, {"<b", false},
+        {"DE", true}, {"ch", true}, {"", true}, {"D", false}, {"DEU", false}, {"1A", false}, {"<b", false},
         {"D ", false}, {"\xC3\xA9", false}, {"D\xC3\xA9", false}, {"@[", false}, {"`{", false},
     };
     for (const auto& c : cases) {

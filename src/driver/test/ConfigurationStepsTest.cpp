@@ -10,6 +10,7 @@
 #include "config/InstallConfigData.h"
 #include "driver/ConfigurationSteps.h"
 #include "locale/Locale.h"
+#include "metrics/ProductValues.h"
 #include "msi/InstallCommandLine.h"
 #include "system/test/LogTail.h"
 
@@ -110,6 +111,29 @@ public:
 private:
     bool made_ = false;
 };
+
+// An empty override (a deployment script's unset variable) is no override: the stored country
+// stays as it was.
+TEST(ConfigurationSteps, OnlyANonEmptyCountryOverrideIsStored) {
+    const struct {
+        const char* argument;
+        const char* stored;
+    } cases[] = {
+        {"COUNTRYOVERRIDE=DE", "DE"},
+        {"COUNTRYOVERRIDE=", "CH"},
+        {"SPONSORS=Disable", "CH"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetPolicyValue("CH", "Country"));
+        InstallConfigData config(GetModuleHandleW(nullptr), quietPrompts());
+        ASSERT_EQ(config.LoadConfigSettings({"C:\\qrtoffline.exe", "/s", c.argument}), 0) << c.argument;
+        EXPECT_TRUE(ApplyCountryOverride(config)) << c.argument;
+        std::string country;
+        EXPECT_TRUE(GetPolicyValue("Country", country)) << c.argument;
+        EXPECT_EQ(country, c.stored) << c.argument;
+    }
+    SetPolicyValue(nullptr, "Country");
+}
 
 TEST(ConfigurationSteps, CountryThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
     InstallConfigData config(GetModuleHandleW(nullptr), quietPrompts());

@@ -362,10 +362,11 @@ const std::vector<Row>& rows() {
                                                      "reportOutcome exit=3010 au=0 status=0 key=1.8.0_45 online",
                                                      "closeProgressPage"},
                                                     kCleanUp)))},
-        {"the engine asks for a restart, interactive: the complete page says so", false,
+        // The verification page waits for the restart that puts the files in place.
+        {"the engine asks for a restart, interactive: the complete page says so, without verification", false,
          [](Script& s) { s.engine = {exitcode::kRestartRequired}; }, exitcode::kRestartRequired,
          guardsThen(false, then(kInteractiveInstall,
-                                then({"removeOutOfDateRuntimes", "showFinalPanes  verify=1 security=0 online restart",
+                                then({"removeOutOfDateRuntimes", "showFinalPanes  verify=0 security=0 online restart",
                                       "closeProgressPage", "releasePackage", "removeStrayLaunchers",
                                       "installAutoUpdate", "reportOutcome exit=3010 au=0 status=0 key=1.8.0_45 online",
                                       "closeProgressPage"},

@@ -166,6 +166,30 @@ TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {
     EXPECT_FALSE(hasValue(metrics(), "NewQrtVersion"));
 }
 
+// The runtime is installed when Windows must restart to finish: the counters take it as the
+// success it is, on a clean machine, after failed attempts and after an earlier success.
+TEST_F(Metrics, ARestartRequiredInstallCountsAsASuccess) {
+    struct Step {
+        int exitCode;
+        const char *machine, *attempts, *updates;
+    };
+    for (const Step& step : {Step{1603, "ZZ", "1", "0"}, Step{3010, "false", "2", "0"}, Step{3010, "true", "1", "0"}}) {
+        const UpdatedQrtMetrics metrics = GetUpdatedQrtMetrics(step.exitCode);
+        EXPECT_EQ(metrics.machineCounted, step.machine) << step.exitCode;
+        EXPECT_EQ(metrics.installAttempts, step.attempts) << step.exitCode;
+        EXPECT_EQ(metrics.updateCount, step.updates) << step.exitCode;
+    }
+    EXPECT_EQ(metrics().queryDword("MachineCount"), 1u);
+    EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
+    EXPECT_EQ(metrics().queryDword("UpdateCount"), 0u);
+    EXPECT_FALSE(hasValue(metrics(), "InstallAttempts"));
+    EXPECT_FALSE(hasValue(metrics(), "NewQrtVersion"));
+
+    metrics().setString("QrtVersion", "1.8.0_45-b14");
+    EXPECT_EQ(GetUpdatedQrtMetrics(3010).updateCount, "1") << "a newer version counts as an update";
+    EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
+}
+
 TEST_F(Metrics, DeployStatusSponsorCountAndRemoval) {
     EXPECT_EQ(GetDeployStatus("YY"), "YY");
     EXPECT_EQ(GetOfferedSponsorCount(), -1);

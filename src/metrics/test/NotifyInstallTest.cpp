@@ -161,6 +161,22 @@ TEST_F(NotifyInstallTest, AFailedInstallForgetsTheVisitorAndMethod) {
     EXPECT_FALSE(GetPolicyValue("Method", value));
 }
 
+// Installed, with files in use until Windows restarts: the visitor stays, the machine is counted,
+// and the report names the code itself.
+TEST_F(NotifyInstallTest, ARestartRequiredInstallIsReportedAsAnInstall) {
+    load({"/s"});
+    ASSERT_TRUE(SetPolicyValue("5f3a1c2e-9b8d7e6f", "VisitorId"));
+    ASSERT_TRUE(SetPolicyValue("qoff", "Method"));
+    EXPECT_EQ(NotifyInstall(config, outcomeWith(3010, key, deployStatus, run)), 1);
+    std::string value;
+    EXPECT_TRUE(GetPolicyValue("VisitorId", value));
+    EXPECT_TRUE(GetPolicyValue("Method", value));
+    const Fields fields = sentReport();
+    EXPECT_EQ(valueOf(fields, "evar18"), "false");
+    EXPECT_EQ(valueOf(fields, "evar17"), "1");
+    EXPECT_EQ(valueOf(fields, "products"), ";qrt|3010~" + kBits);
+}
+
 TEST_F(NotifyInstallTest, TheCancelReportHasNoRemovalOrStatusValues) {
     load({});
     EXPECT_EQ(NotifyCancelledFolderPage(config, &key, "XX", run), 1);

@@ -108,6 +108,29 @@ TEST(FamilyTable, AVersionThatDoesNotParseEndsTheReading) {
     }
 }
 
+// An answer without a length ends wherever the connection broke off. A document cut before a
+// family's maxVersion would take the latest version as the top of the range and recommend what
+// the whole document does not: only a closed root is a document.
+TEST(FamilyTable, ADocumentCutShortIsNoDocument) {
+    const std::string whole = document(
+        family("1.7.0", "<latestVersion>1.7.0_80</latestVersion><baselineVersion>1.7.0_80</baselineVersion>"
+                        "<ranges>" + range("1.7.0_01", "1.7.0_40") + "</ranges>"));
+    ASSERT_FALSE(FamilyTable::read(whole).isRecommended("1.7.0_45"));
+    const std::string beforeMax = whole.substr(0, whole.find("<maxVersion>"));
+    EXPECT_THROW(FamilyTable::read(beforeMax), std::runtime_error);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const std::string cut = whole.substr(0, length);
+        SCOPED_TRACE(cut);
+        try {
+            EXPECT_TRUE(FamilyTable::read(cut).empty());
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_THROW(FamilyTable::read("<qrtVersions>"), std::runtime_error);
+    EXPECT_THROW(FamilyTable::read(whole.substr(0, whole.size() - 1)), std::runtime_error);
+    EXPECT_TRUE(FamilyTable::read("<qrtVersions/>").empty());
+}
+
 TEST(FamilyTable, FindsTheFamilyByMajorMinorMicro) {
     const FamilyTable table = FamilyTable::read(kDocument);
     EXPECT_EQ(table.size(), 2u);

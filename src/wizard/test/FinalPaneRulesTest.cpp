@@ -88,26 +88,33 @@ TEST(InitSetupCompleteData, RestartAndVerificationRules) {
         const char* what;
         bool firefox, ie;
         int arch;
-        bool connected, showVerifyPage;
+        bool connected, showVerifyPage, windowsRestart;
         bool showRestart, verifyText, firefoxRestart, ieRestart;
     };
     const Case cases[] = {
-        {"32-bit, online, no request: verification text", false, false, 32, true, true, false, true, false, false},
-        {"the caller declines the verification page", false, false, 32, true, false, false, false, false, false},
-        {"no connection hides the verification text", false, false, 32, false, true, false, false, false, false},
-        {"64-bit never offers it", false, false, 64, true, true, false, false, false, false},
-        {"Firefox restart requested: restart box, no verification", true, false, 32, true, true, true, false, true, false},
-        {"IE restart requested", false, true, 32, true, true, true, false, false, true},
-        {"64-bit ignores restart requests", true, true, 64, true, true, false, false, false, false},
+        {"32-bit, online, no request: verification text", false, false, 32, true, true, false, false, true, false, false},
+        {"the caller declines the verification page", false, false, 32, true, false, false, false, false, false, false},
+        {"no connection hides the verification text", false, false, 32, false, true, false, false, false, false, false},
+        {"64-bit never offers it", false, false, 64, true, true, false, false, false, false, false},
+        {"Firefox restart requested: restart box, no verification", true, false, 32, true, true, false, true, false, true, false},
+        {"IE restart requested", false, true, 32, true, true, false, true, false, false, true},
+        {"64-bit ignores restart requests", true, true, 64, true, true, false, false, false, false, false},
+        // The files in use are put in place by the Windows restart: no browser restart and no
+        // verification page before it; the requests are still seen, so that they are cleared.
+        {"Windows restart pending: no verification", false, false, 32, true, true, true, false, false, false, false},
+        {"Windows restart pending: no restart box", true, true, 32, true, true, true, false, false, true, true},
     };
     for (const Case& c : cases) {
         SetupCompleteData data;
         data.showVerifyText = true;  // stale values must not survive
-        InitSetupCompleteData(data, true, c.showVerifyPage, false, CompletePageFacts{c.firefox, c.ie, c.arch, c.connected});
+        data.showWindowsRestart = true;
+        InitSetupCompleteData(data, true, c.showVerifyPage, false,
+                              CompletePageFacts{c.firefox, c.ie, c.arch, c.connected, c.windowsRestart});
         EXPECT_EQ(data.showRestartBrowser, c.showRestart) << c.what;
         EXPECT_EQ(data.showVerifyText, c.verifyText) << c.what;
         EXPECT_EQ(data.firefoxRestart, c.firefoxRestart) << c.what;
         EXPECT_EQ(data.ieRestart, c.ieRestart) << c.what;
+        EXPECT_EQ(data.showWindowsRestart, c.windowsRestart) << c.what;
         EXPECT_TRUE(data.restartBrowser) << c.what;
         EXPECT_TRUE(data.showBack) << c.what;
         EXPECT_FALSE(data.showSecurityText) << c.what;
