@@ -324,7 +324,18 @@ int32_t readIntOrThrow(const ConfigWrapper& wrapper, const char* key) {
 
 }  // namespace
 
-bool InstallConfigData::GetBoolSetting(BoolKey key) const { return readIntOrThrow(*working_, keyName(key)) != 0; }
+// A key without a value (a line of a file without "=") is on, as a boolean read of the settings
+// reads it: the integer read that an enumerated value takes fails for it, and the question
+// "silent?" comes before the load that refuses such a line.
+bool InstallConfigData::GetBoolSetting(BoolKey key) const {
+    const char* const name = keyName(key);
+    int32_t value = 0;
+    const int32_t code = working_->readInt(name, value);
+    if (code == 0) return value != 0;
+    bool flag = false;
+    if (code == settings::kKeyWithoutValue && working_->readBool(name, flag) == 0) return flag;
+    throw settings::Exception(code);
+}
 
 bool InstallConfigData::IsBoolSettingOn(BoolKey key) const { return HasSetting(key) && GetBoolSetting(key); }
 

@@ -1,5 +1,8 @@
 #include "MergeProperties.h"
 
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +24,35 @@ const char* const MergeProperties::kInstallFile = "C:\\cfg\\install.cfg";
 
 namespace {
 
+const char* const kFolderPattern = "/tmp/qrt-config-fuzz-XXXXXX";
+// Held while a process clears what earlier runs left and makes its own folder, so that no
+// process takes the folder of another one that has not locked it yet.
+const char* const kFoldersLock = "/tmp/qrt-config-fuzz.lock";
+// In each folder, locked by its process as long as it lives.
+const char* const kAliveFile = "/alive";
+
 std::string hostFolder;
 
 void removeHostFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(hostFolder, ignored);
+}
+
+// A run that ends in a crash never reaches its clean-up at exit: its folder is the one whose
+// alive file nobody holds.
+void removeLeftFolders() {
+    glob_t found{};
+    if (glob("/tmp/qrt-config-fuzz-*", GLOB_ONLYDIR, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            const std::string folder = found.gl_pathv[i];
+            const int alive = open((folder + kAliveFile).c_str(), O_RDONLY | O_CLOEXEC);
+            const bool left = alive < 0 || flock(alive, LOCK_EX | LOCK_NB) == 0;
+            if (alive >= 0) close(alive);
+            std::error_code ignored;
+            if (left) std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    globfree(&found);
 }
 
 void require(bool condition, const char* property) {
@@ -82,9 +109,16 @@ std::string valueIn(const ConfigWrapper& wrapper, const std::string& key, bool& 
 void MergeProperties::prepareHost() {
     Logger::instance() = Logger(std::string());  // no log file while fuzzing
     std::cerr.rdbuf(nullptr);                    // nor the malformed-line reports
-    char folder[] = "/tmp/qrt-config-fuzz-XXXXXX";
-    require(mkdtemp(folder) != nullptr, "a working folder of its own");
-    require(chdir(folder) == 0, "the working folder is current");
+    const int folders = open(kFoldersLock, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    require(folders >= 0 && flock(folders, LOCK_EX) == 0, "the folders are this process's to clear");
+    removeLeftFolders();
+    std::string folder = kFolderPattern;
+    require(mkdtemp(&folder[0]) != nullptr, "a working folder of its own");
+    // Left open: the lock goes with the process.
+    const int alive = open((folder + kAliveFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    require(alive >= 0 && flock(alive, LOCK_EX) == 0, "the folder is marked as in use");
+    close(folders);
+    require(chdir(folder.c_str()) == 0, "the working folder is current");
     hostFolder = folder;
     std::atexit(removeHostFolder);
     mkdir("C:", 0755);

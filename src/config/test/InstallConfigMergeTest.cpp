@@ -11,6 +11,7 @@
 #include "base/test/RecordingPrompts.h"
 #include "config/ConfigErrorMessages.h"
 #include "config/InstallConfigData.h"
+#include "config/InstallKeys.h"
 #include "config/test/RecordingConfigFiles.h"
 #include "config/test/TableConfigMessages.h"
 #include "settings/Exception.h"
@@ -161,6 +162,44 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
             EXPECT_EQ(prompts.told[0].text, told == "<empty>" ? "" : told);
             EXPECT_EQ(prompts.told[0].caption, "3073 %s");
         }
+    }
+}
+
+// A line without "=" in a file: the working configuration takes it (the argument pass lets keys
+// without a value in), the export's load refuses it with 313, quietly, so the run ends the same
+// way whichever key it is, also for the keys read before that load (INSTALL_SILENT by the
+// question "silent?", the switches, MSI_CMDLINE, every key CheckParams looks at).
+TEST_F(InstallConfigMergeTest, AKeyWithoutValueInAFileEndsTheLoadQuietly) {
+    std::vector<std::string> names{"install_silent", "Install_Silent"};
+    for (const KeyDescriptor& descriptor : installKeyDescriptors()) names.push_back(descriptor.name);
+    for (const std::string& name : names) {
+        for (const char* ending : {"", "\n", "\r\n"}) {
+            for (const bool inRuntimeFile : {false, true}) {
+                const std::string text = name + ending;
+                writeFile(inRuntimeFile ? runtimeFile() : installFile, text);
+                RecordingPrompts prompts;
+                int code = 0;
+                EXPECT_NO_THROW(code = load({installCfg()}, prompts)) << text << " " << inRuntimeFile;
+                EXPECT_EQ(code, 313) << text << " " << inRuntimeFile;
+                EXPECT_TRUE(prompts.told.empty()) << text << " " << inRuntimeFile;
+                std::error_code ignored;
+                fs::remove(onHost(runtimeFile()), ignored);
+                writeFile(installFile, "");
+            }
+        }
+    }
+}
+
+// The question "silent?" on a key without a value (the state the export load then refuses)
+// answers as a boolean read does: on. An enumerated value answers by its number.
+TEST_F(InstallConfigMergeTest, ABooleanKeyWithoutValueReadsAsOn) {
+    for (const char* text : {"INSTALL_SILENT", "INSTALL_SILENT=Disable", "INSTALL_SILENT=1"}) {
+        config = make(quiet);
+        config->working().allowKeysWithoutValue = true;
+        ASSERT_EQ(config->working().loadText(text), 0) << text;
+        const bool on = std::string(text) != "INSTALL_SILENT=Disable";
+        EXPECT_EQ(config->GetBoolSetting(BoolKey::InstallSilent), on) << text;
+        EXPECT_EQ(config->IsSilentInstall(), on) << text;
     }
 }
 
