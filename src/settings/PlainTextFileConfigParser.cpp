@@ -1,7 +1,7 @@
 #include "settings/PlainTextFileConfigParser.h"
 
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "base/Logger.h"
 #include "base/VekError.h"
@@ -38,12 +38,13 @@ std::string PlainTextFileConfigParser::StringBuffer::read() const {
 std::string PlainTextFileConfigParser::FileBuffer::read() const {
     const auto file = settings_platform::openForReading(path_);
     if (!file) fail(settings::kInvalidValue);
-    // One read of at most the limit: a file that fills it is too long.
-    std::vector<char> buffer(kMaxFileSize);
-    const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    // One read of at most the limit: a file that fills it is too long. The buffer is not
+    // cleared first: a megabyte of zeros for every file loaded cost more than the whole parse.
+    const std::unique_ptr<char[]> buffer(new char[kMaxFileSize]);
+    const size_t count = std::fread(buffer.get(), 1, kMaxFileSize, file.get());
     if (std::ferror(file.get())) fail(settings::kReadFailed);
     if (count >= kMaxFileSize) fail(settings::kFileTooLong);
-    std::string text(buffer.data(), count);
+    std::string text(buffer.get(), count);
     if (!passesPlainText(text)) fail(settings::kTextNotPlainText);
     return text;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 
 #include "base/Logger.h"
 #include "base/Prompts.h"
@@ -32,6 +33,7 @@ const char* const kFoldersLock = "/tmp/qrt-config-fuzz.lock";
 const char* const kAliveFile = "/alive";
 
 std::string hostFolder;
+std::string installFileOnHost;
 
 void removeHostFolder() {
     std::error_code ignored;
@@ -118,26 +120,32 @@ void MergeProperties::prepareHost() {
     const int alive = open((folder + kAliveFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     require(alive >= 0 && flock(alive, LOCK_EX) == 0, "the folder is marked as in use");
     close(folders);
-    require(chdir(folder.c_str()) == 0, "the working folder is current");
     hostFolder = folder;
     std::atexit(removeHostFolder);
-    mkdir("C:", 0755);
-    mkdir("C:/ProgramData", 0755);
-    mkdir("C:/cfg", 0755);
-    setenv("TMPDIR", "C:\\ProgramData", 1);
+    // The drive is a folder of its own; TMPDIR and the working folder stay the engine's, whose
+    // -fork and -merge keep their files there and take corpus folders relative to it.
+    const std::string drive = folder + "/C:";
+    mkdir(drive.c_str(), 0755);
+    mkdir((drive + "/ProgramData").c_str(), 0755);
+    mkdir((drive + "/cfg").c_str(), 0755);
+    setenv("QRT_HOST_DRIVE_C", drive.c_str(), 1);
+    setenv("QRT_HOST_TMPDIR", "C:\\ProgramData", 1);
+    installFileOnHost = drive + "/cfg/install.cfg";
 }
 
 void MergeProperties::loadAndCheck(const std::vector<std::string>& arguments, const std::string* installText) {
     if (installText) {
-        std::FILE* file = std::fopen("C:/cfg/install.cfg", "wb");
+        std::FILE* file = std::fopen(installFileOnHost.c_str(), "wb");
         require(file != nullptr, "the install file is written");
         std::fwrite(installText->data(), 1, installText->size(), file);
         std::fclose(file);
     }
+    // Built once, as the installer builds them once a run: they never change after.
+    static const std::shared_ptr<const InstallTables> tables = std::make_shared<const InstallTables>();
     TableConfigMessages messages;
     RecordingConfigFiles files;
     SilentPrompts prompts;
-    InstallConfigData config(messages, files, prompts);
+    InstallConfigData config(messages, files, prompts, tables);
     const int code = config.LoadConfigSettings(arguments);
     require(isResultCode(code), "the result is one of the configuration's codes");
 

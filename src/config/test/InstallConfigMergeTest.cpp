@@ -18,18 +18,42 @@
 
 // The merge of defaults, runtime file, install file and command line, and its validation, on
 // the host. Paths are the installer's, from a drive: on the host the drive "C:" is a folder of
-// the current directory, here a folder of the test's own, and the common data folder is TMPDIR,
-// set to C:\ProgramData. Messages come from a table; the files the keys name are stand-ins.
+// the test's own (QRT_HOST_DRIVE_C), and the common data folder is C:\ProgramData
+// (QRT_HOST_TMPDIR). Messages come from a table; the files the keys name are stand-ins.
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* previous = std::getenv(name);
+        if (previous) previous_.reset(new std::string(previous));
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (previous_) setenv(name_, previous_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::unique_ptr<std::string> previous_;
+};
+
+fs::path folder() {
+    static const fs::path path = fs::temp_directory_path() / ("qrt-config-merge-" + std::to_string(std::random_device()()));
+    return path;
+}
 
 // Where the host keeps the file of an installer's path.
 fs::path onHost(const std::string& path) {
     std::string text = path;
     for (char& c : text)
         if (c == '\\') c = '/';
+    if (text.compare(0, 2, "C:") == 0) return folder() / "C:" / text.substr(text.size() > 2 ? 3 : 2);
     return fs::path(text);
 }
 
@@ -47,22 +71,10 @@ std::string readFile(const std::string& path) {
 
 class InstallConfigMergeTest : public ::testing::Test {
 protected:
-    InstallConfigMergeTest() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("qrt-config-merge-" + std::to_string(random()));
-        fs::create_directories(folder_ / "C:" / "ProgramData");
-        previousFolder_ = fs::current_path();
-        fs::current_path(folder_);
-        const char* previous = std::getenv("TMPDIR");
-        if (previous) previousTmp_.reset(new std::string(previous));
-        setenv("TMPDIR", "C:\\ProgramData", 1);
-    }
+    InstallConfigMergeTest() { fs::create_directories(folder() / "C:" / "ProgramData"); }
     ~InstallConfigMergeTest() override {
-        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
-        fs::current_path(previousFolder_);
         std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        fs::remove_all(folder(), ignored);
     }
 
     std::unique_ptr<InstallConfigData> make(Prompts& prompts) {
@@ -89,9 +101,8 @@ protected:
     const std::string installFile = "C:\\qrt-config-test\\install.cfg";
 
 private:
-    fs::path folder_;
-    fs::path previousFolder_;
-    std::unique_ptr<std::string> previousTmp_;
+    ScopedVariable drive_{"QRT_HOST_DRIVE_C", (folder() / "C:").string()};
+    ScopedVariable commonData_{"QRT_HOST_TMPDIR", "C:\\ProgramData"};
 };
 
 TEST_F(InstallConfigMergeTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
