@@ -25,10 +25,16 @@ const char* const MergeProperties::kInstallFile = "C:\\cfg\\install.cfg";
 
 namespace {
 
-const char* const kFolderPattern = "/tmp/qrt-config-fuzz-XXXXXX";
+// Each input writes the install file: on a disk's file system the rewrite of a truncated file
+// waits for the disk, so the folders are in memory where the system has such a folder.
+std::string foldersBase() {
+    struct stat info;
+    return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+}
+const char* const kFolderPrefix = "/qrt-config-fuzz-";
 // Held while a process clears what earlier runs left and makes its own folder, so that no
 // process takes the folder of another one that has not locked it yet.
-const char* const kFoldersLock = "/tmp/qrt-config-fuzz.lock";
+const char* const kFoldersLock = "/qrt-config-fuzz.lock";
 // In each folder, locked by its process as long as it lives.
 const char* const kAliveFile = "/alive";
 
@@ -44,7 +50,7 @@ void removeHostFolder() {
 // alive file nobody holds.
 void removeLeftFolders() {
     glob_t found{};
-    if (glob("/tmp/qrt-config-fuzz-*", GLOB_ONLYDIR, nullptr, &found) == 0) {
+    if (glob((foldersBase() + kFolderPrefix + "*").c_str(), GLOB_ONLYDIR, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             const std::string folder = found.gl_pathv[i];
             const int alive = open((folder + kAliveFile).c_str(), O_RDONLY | O_CLOEXEC);
@@ -111,10 +117,10 @@ std::string valueIn(const ConfigWrapper& wrapper, const std::string& key, bool& 
 void MergeProperties::prepareHost() {
     Logger::instance() = Logger(std::string());  // no log file while fuzzing
     std::cerr.rdbuf(nullptr);                    // nor the malformed-line reports
-    const int folders = open(kFoldersLock, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int folders = open((foldersBase() + kFoldersLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     require(folders >= 0 && flock(folders, LOCK_EX) == 0, "the folders are this process's to clear");
     removeLeftFolders();
-    std::string folder = kFolderPattern;
+    std::string folder = foldersBase() + kFolderPrefix + "XXXXXX";
     require(mkdtemp(&folder[0]) != nullptr, "a working folder of its own");
     // Left open: the lock goes with the process.
     const int alive = open((folder + kAliveFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -4,18 +4,20 @@
 #   left_folders_test.sh FUZZER
 set -uo pipefail
 fuzzer=$1
-old=$(mktemp -d /tmp/qrt-config-fuzz-XXXXXX)       # from before the alive file
-crashed=$(mktemp -d /tmp/qrt-config-fuzz-XXXXXX)   # its process is gone
-running=$(mktemp -d /tmp/qrt-config-fuzz-XXXXXX)   # its process holds its alive file
+base=/tmp
+[ -d /dev/shm ] && base=/dev/shm                   # where the targets keep their folders
+old=$(mktemp -d $base/qrt-config-fuzz-XXXXXX)       # from before the alive file
+crashed=$(mktemp -d $base/qrt-config-fuzz-XXXXXX)   # its process is gone
+running=$(mktemp -d $base/qrt-config-fuzz-XXXXXX)   # its process holds its alive file
 touch "$crashed/alive" "$running/alive"
 input=$(mktemp /tmp/qrt-left-folders-input.XXXXXX)
 trap 'rm -rf "$old" "$crashed" "$running" "$input"' EXIT
 exec {holder}<"$running/alive"
 flock -x "$holder"
 
-before=$(ls -d /tmp/qrt-config-fuzz-* | sort)
+before=$(ls -d $base/qrt-config-fuzz-* | sort)
 "$fuzzer" "$input" >/dev/null 2>&1 || { echo "FAIL: $fuzzer ended with $?"; exit 1; }
-after=$(ls -d /tmp/qrt-config-fuzz-* 2>/dev/null | sort)
+after=$(ls -d $base/qrt-config-fuzz-* 2>/dev/null | sort)
 
 failed=0
 check() {
