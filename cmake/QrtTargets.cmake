@@ -23,9 +23,12 @@ if(CMAKE_CROSSCOMPILING)
 elseif(QRT_NATIVE)
   add_compile_options(-Wall -Wextra -fno-omit-frame-pointer)
   if(QRT_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+    # At -O1, without UBSan's alignment check: at -O0 the engine's comparison tracing took every
+    # such check for a comparison of its own, a fifth of the merge targets' time. The native
+    # build keeps the check and runs every corpus (NAME_corpus tests).
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=alignment)
     add_link_options(-fsanitize=address,undefined)
-  else()
+  elseif(QRT_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
   endif()
@@ -198,8 +201,17 @@ endfunction()
 # Runs as a test for RUNS inputs (QRT_FUZZ_RUNS by default) with a fixed seed from the seed
 # corpus kept in the repository (cmake/QrtFuzzRun.cmake); scripts/fuzz.sh runs every target for
 # a time and grows the corpora.
+# In the native build the target is NAME_replay instead, without the fuzzing engine
+# (base/fuzz/FuzzReplay.cpp), and the test NAME_corpus runs its corpus once under the native
+# build's sanitizers, the checks the fuzz build leaves out included.
 function(qrt_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
+  if(QRT_NATIVE AND NOT QRT_FUZZ)
+    add_executable(${name}_replay ${ARG_SOURCES} ${QRT_SOURCE_ROOT}/base/fuzz/FuzzReplay.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+    add_test(NAME ${name}_corpus COMMAND ${name}_replay ${ARG_CORPUS})
+    set_tests_properties(${name}_corpus PROPERTIES LABELS "unit;native")
+  endif()
   if(NOT QRT_FUZZ)
     return()
   endif()

@@ -33,22 +33,19 @@ int32_t ConfigWrapper::removeKey(const std::string& key) {
     return api_.removeKey(context_, key.c_str());
 }
 
-// The configuration's keys are few; looking first keeps the usual question "is it set?" from
-// raising and logging a missing-key failure inside the library for every absent key.
-bool ConfigWrapper::contains(const std::string& key) const {
-    struct Search {
-        const std::string& key;
-        bool found;
-    } search{key, false};
-    const settings_key_visitor visit = [](settings_impl::Context*, unsigned, unsigned, const char* name, void* data) {
-        Search& search = *static_cast<Search*>(data);
-        if (name && search.key == name) search.found = true;
-    };
-    return api_.forEachKey(context_, visit, &search) == 0 && search.found;
+// Looking first keeps the usual questions "is it set?" and "what is its text?" from raising and
+// logging a failure inside the library for every absent key and every switch.
+ConfigWrapper::Presence ConfigWrapper::presence(const std::string& key) const {
+    int found = 0;
+    if (api_.containsKey(context_, key.c_str(), &found) != 0) return Presence::kAbsent;
+    return found == 0 ? Presence::kAbsent : found == 1 ? Presence::kWithValue : Presence::kWithoutValue;
 }
 
+bool ConfigWrapper::contains(const std::string& key) const { return presence(key) != Presence::kAbsent; }
+
 int32_t ConfigWrapper::readString(const std::string& key, std::string& value) const {
-    if (!contains(key)) return settings::kInvalidKey;
+    const Presence found = presence(key);
+    if (found != Presence::kWithValue) return found == Presence::kAbsent ? settings::kInvalidKey : settings::kKeyWithoutValue;
     const char* text = nullptr;
     const int32_t code = api_.readString(context_, key.c_str(), &text);
     if (code == 0) value = text ? text : "";
@@ -56,7 +53,12 @@ int32_t ConfigWrapper::readString(const std::string& key, std::string& value) co
 }
 
 int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
-    if (!contains(key)) return settings::kInvalidKey;
+    const Presence found = presence(key);
+    if (found == Presence::kAbsent) return settings::kInvalidKey;
+    if (found == Presence::kWithoutValue) {
+        value = true;  // as the library reads it
+        return 0;
+    }
     int flag = 0;
     const int32_t code = api_.readBool(context_, key.c_str(), &flag);
     if (code == 0) value = flag != 0;
@@ -64,7 +66,8 @@ int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
 }
 
 int32_t ConfigWrapper::readInt(const std::string& key, int32_t& value) const {
-    if (!contains(key)) return settings::kInvalidKey;
+    const Presence found = presence(key);
+    if (found != Presence::kWithValue) return found == Presence::kAbsent ? settings::kInvalidKey : settings::kKeyWithoutValue;
     return api_.readInt(context_, key.c_str(), &value);
 }
 

@@ -23,7 +23,8 @@ public:
     int32_t loadFile(const std::string& path);
     int32_t loadText(const std::string& text);
     int32_t saveFile(const std::string& path);
-    // removeKey and the reads give 303 (key not present) for a key that is not there.
+    // removeKey and the reads give 303 (key not present) for a key that is not there; readString
+    // and readInt 301 for a key without a value, which readBool reads as true.
     int32_t removeKey(const std::string& key);
     int32_t readString(const std::string& key, std::string& value) const;
     int32_t readBool(const std::string& key, bool& value) const;
@@ -41,6 +42,9 @@ public:
     bool equalsOrThrow(const ConfigWrapper& other) const;
 
 private:
+    enum class Presence { kAbsent, kWithValue, kWithoutValue };
+    Presence presence(const std::string& key) const;
+
     settings_api api_;
     settings_impl::Context* context_;
     const settings_impl::ConfigValidator* validator_;

@@ -39,87 +39,25 @@ bool isPathTooLong(const std::string& path) {
 
 }  // namespace
 
-// The validator and key mapper chain every configuration loads through.
-class InstallConfigData::BuiltTables {
-public:
-    BuiltTables(const settings_api& api, const std::vector<KeyDescriptor>& descriptors);
-    ~BuiltTables() {
-        api_.destroyValidator(validator);
-        api_.destroyKeyMappers(mappers);
-    }
-    settings_impl::ConfigValidator* validator = nullptr;
-    settings_impl::KeyMapperChain* mappers = nullptr;
-
-private:
-    settings_api api_;
-};
-
-InstallConfigData::BuiltTables::BuiltTables(const settings_api& api, const std::vector<KeyDescriptor>&)
-    : api_(api) {
-    struct Builders {
-        const settings_api& api;
-        settings_impl::ConfigValidatorBuilder* validators = api.createValidatorBuilder();
-        settings_impl::KeyMapperBuilder* keys = api.createKeyMapperBuilder();
-        ~Builders() {
-            api.destroyValidatorBuilder(validators);
-            api.destroyKeyMapperBuilder(keys);
-        }
-    } builders{api};
-    if (!builders.validators || !builders.keys) throw settings::Exception(settings::kInternalError);
-
-    auto mapKey = [&](const char* key) { check(api.addKeyMapping(builders.keys, key, key, 0)); };
-    const settings_fixed_value boolValues[] = {{"Enable", 1, 1}, {"Disable", 0, 1}, {"1", 1, 1}, {"0", 0, 1}};
-    for (int key = 0; key <= static_cast<int>(BoolKey::TestRetrySplashDialog); ++key) {
-        const char* name = keyName(static_cast<BoolKey>(key));
-        check(api.addFixedValues(builders.validators, name, boolValues, 4));
-        mapKey(name);
-    }
-    for (int key = 0; key <= static_cast<int>(IntKey::TestConfigFileErrors); ++key) {
-        const char* name = keyName(static_cast<IntKey>(key));
-        check(api.addIntKey(builders.validators, name));
-        mapKey(name);
-    }
-    const settings_fixed_value levels[] = {{"1", 1, 1}, {"2", 2, 1}, {"3", 3, 1}, {"4", 4, 1},
-                                           {"L", 1, 1}, {"M", 2, 1}, {"H", 3, 1}, {"VH", 4, 1}};
-    check(api.addFixedValues(builders.validators, keyName(IntKey::WebQuorSecurityLevel), levels, 8));
-    for (int key = 0; key <= static_cast<int>(StringKey::Cmdline); ++key) {
-        const char* name = keyName(static_cast<StringKey>(key));
-        check(api.addPathTextKey(builders.validators, name));
-        mapKey(name);
-    }
-    for (StringKey key : {StringKey::InstallDir, StringKey::InstallDirPubQrt, StringKey::UsageTrackerCfg,
-                          StringKey::DeploymentRuleSet})
-        check(api.addPathKey(builders.validators, keyName(key), kSettingsPathFromDrive));
-    // The install configuration file may also lie on a file share, beside the installer that a
-    // deployment runs from there; every folder the installer writes to is on a drive.
-    check(api.addPathKey(builders.validators, keyName(StringKey::InstallCfg), kSettingsPathFromDriveOrShare));
-    check(api.setAcceptUnknownKeys(builders.validators, 0));
-    check(api.buildValidator(builders.validators, &validator));
-    const int32_t mapped = api.buildKeyMappers(builders.keys, &mappers);
-    if (mapped != 0) {
-        api.destroyValidator(validator);
-        throw settings::Exception(mapped);
-    }
-}
-
-InstallConfigData::InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts)
-    : InstallConfigData(nullptr, nullptr, &messages, &files, prompts) {}
+InstallConfigData::InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts,
+                                     std::shared_ptr<const InstallTables> tables)
+    : InstallConfigData(nullptr, nullptr, &messages, &files, prompts, std::move(tables)) {}
 
 InstallConfigData::InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages,
                                      std::unique_ptr<ConfigFiles> ownedFiles, const ConfigMessages* messages,
-                                     ConfigFiles* files, Prompts& prompts)
+                                     ConfigFiles* files, Prompts& prompts, std::shared_ptr<const InstallTables> tables)
     : ownedMessages_(std::move(ownedMessages)),
       ownedFiles_(std::move(ownedFiles)),
       messages_(messages ? *messages : *ownedMessages_),
       files_(files ? *files : *ownedFiles_),
       prompts_(prompts),
       api_(),
-      descriptors_(installKeyDescriptors()) {
+      descriptors_(installKeyDescriptors()),
+      tables_(tables ? std::move(tables) : std::make_shared<const InstallTables>()) {
     initSettingsApi(&api_);
-    tables_.reset(new BuiltTables(api_, descriptors_));
-    working_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
-    export_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
-    backup_.reset(new ConfigWrapper(api_, tables_->validator, tables_->mappers));
+    working_.reset(new ConfigWrapper(api_, tables_->validator(), tables_->mappers()));
+    export_.reset(new ConfigWrapper(api_, tables_->validator(), tables_->mappers()));
+    backup_.reset(new ConfigWrapper(api_, tables_->validator(), tables_->mappers()));
     InitConfig();
 }
 
@@ -356,7 +294,18 @@ int32_t readIntOrThrow(const ConfigWrapper& wrapper, const char* key) {
 
 }  // namespace
 
-bool InstallConfigData::GetBoolSetting(BoolKey key) const { return readIntOrThrow(*working_, keyName(key)) != 0; }
+// A key without a value (a line of a file without "=") is on, as a boolean read of the settings
+// reads it: the integer read that an enumerated value takes fails for it, and the question
+// "silent?" comes before the load that refuses such a line.
+bool InstallConfigData::GetBoolSetting(BoolKey key) const {
+    const char* const name = keyName(key);
+    int32_t value = 0;
+    const int32_t code = working_->readInt(name, value);
+    if (code == 0) return value != 0;
+    bool flag = false;
+    if (code == settings::kKeyWithoutValue && working_->readBool(name, flag) == 0) return flag;
+    throw settings::Exception(code);
+}
 
 bool InstallConfigData::IsBoolSettingOn(BoolKey key) const { return HasSetting(key) && GetBoolSetting(key); }
 

@@ -13,6 +13,7 @@
 #include "config/ConfigMessages.h"
 #include "config/ConfigWrapper.h"
 #include "config/InstallKeys.h"
+#include "config/InstallTables.h"
 #include "settings/SettingsApi.h"
 
 // The installer's configuration: built-in defaults, the runtime configuration file left by
@@ -28,7 +29,9 @@ public:
     // Raises settings::Exception when the key table, validator, mappers or defaults fail.
     // `prompts` tell an interactive run's configuration errors; a silent run's are only logged.
     // `messages` and `files` must outlive the object.
-    InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts);
+    // `tables`, when given, are shared with other configurations; else this one builds its own.
+    InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts,
+                      std::shared_ptr<const InstallTables> tables = nullptr);
 #ifdef _WIN32
     // With the string table of `module` and this machine's files.
     InstallConfigData(HINSTANCE module, Prompts& prompts);
@@ -77,11 +80,10 @@ public:
     std::string MsiPropertyString(const ConfigWrapper& wrapper) const;
 
 private:
-    class BuiltTables;
-
     // On `messages` and `files` when given, else on the owned ones.
     InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages, std::unique_ptr<ConfigFiles> ownedFiles,
-                      const ConfigMessages* messages, ConfigFiles* files, Prompts& prompts);
+                      const ConfigMessages* messages, ConfigFiles* files, Prompts& prompts,
+                      std::shared_ptr<const InstallTables> tables);
 
     void InitConfig();
     int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
@@ -101,7 +103,7 @@ private:
     Prompts& prompts_;
     settings_api api_;
     const std::vector<KeyDescriptor>& descriptors_;
-    std::unique_ptr<BuiltTables> tables_;
+    std::shared_ptr<const InstallTables> tables_;
     std::unique_ptr<ConfigWrapper> working_;
     std::unique_ptr<ConfigWrapper> export_;
     std::unique_ptr<ConfigWrapper> backup_;

@@ -3,10 +3,8 @@
 namespace settings_impl {
 
 std::string KeyMapperChain::mapKey(const std::string& key) const {
-    for (auto mapper = mappers_.rbegin(); mapper != mappers_.rend(); ++mapper) {
-        std::pair<std::string, bool> result = (*mapper)->mapKey(key);
-        if (result.second) return std::move(result.first);
-    }
+    for (auto mapper = mappers_.rbegin(); mapper != mappers_.rend(); ++mapper)
+        if (const std::string* mapped = (*mapper)->mappedKey(key)) return *mapped;
     return key;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "base/Logger.h"
 #include "base/VekError.h"
@@ -40,17 +40,17 @@ std::string PlainTextFileConfigParser::StringBuffer::read() const {
 std::string PlainTextFileConfigParser::FileBuffer::read() const {
     const auto file = settings_platform::openForReading(path_);
     if (!file) fail(settings::kInvalidValue);
-    // One read of at most the limit: a file that fills it is too long.
-    std::vector<char> buffer(kMaxFileSize);
-    const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    // One read of at most the limit: a file that fills it is too long. The buffer is not
+    // cleared first: a megabyte of zeros for every file loaded cost more than the whole parse.
+    const std::unique_ptr<char[]> buffer(new char[kMaxFileSize]);
+    const size_t count = std::fread(buffer.get(), 1, kMaxFileSize, file.get());
     if (std::ferror(file.get())) fail(settings::kReadFailed);
     if (count >= kMaxFileSize) fail(settings::kFileTooLong);
     // Editors that save "UTF-8" often put a byte-order mark first: it is no part of the text.
     // A UTF-16 mark is not plain text and fails below, as does the rest of such a file.
-    const size_t start = count >= kUtf8Mark.size() && std::equal(kUtf8Mark.begin(), kUtf8Mark.end(), buffer.data())
-                             ? kUtf8Mark.size()
-                             : 0;
-    std::string text(buffer.data() + start, count - start);
+    const size_t start =
+        count >= kUtf8Mark.size() && std::equal(kUtf8Mark.begin(), kUtf8Mark.end(), buffer.get()) ? kUtf8Mark.size() : 0;
+    std::string text(buffer.get() + start, count - start);
     if (!passesPlainText(text)) fail(settings::kTextNotPlainText);
     return text;
 }

@@ -151,6 +151,15 @@ int32_t forEachKey(Context* context, settings_key_visitor visitor, void* userDat
     });
 }
 
+int32_t containsKey(Context* context, const char* key, int* found) {
+    if (!context || !key || !found) return settings::kNullArgument;
+    return guarded([&] {
+        const auto& entries = context->config().entries();
+        const auto entry = entries.find(key);
+        *found = entry == entries.end() ? 0 : entry->second ? 1 : 2;
+    });
+}
+
 int32_t readString(Context* context, const char* key, const char** value) {
     if (!context || !key || !value) return settings::kNullArgument;
     return guarded([&] { *value = context->config().getCString(key); });
@@ -276,6 +285,7 @@ void initSettingsApi(settings_api* api) {
     api->isEmpty = isEmpty;
     api->equals = equals;
     api->forEachKey = forEachKey;
+    api->containsKey = containsKey;
     api->readString = readString;
     api->readBool = readBool;
     api->readInt = readInt;

@@ -83,9 +83,14 @@ struct settings_api {
     int32_t (*buildKeyMappers)(settings_impl::KeyMapperBuilder* builder, settings_impl::KeyMapperChain** mappers);
     int32_t (*addKeyMapping)(settings_impl::KeyMapperBuilder* builder, const char* source, const char* target,
                              int caseSensitive);
+
+    // Out 0 when the key is not there, 1 when it has a value, 2 when it is there without one:
+    // one key looked up, where forEachKey copies the whole key list first.
+    int32_t (*containsKey)(settings_impl::Context* context, const char* key, int* found);
 };
 
-static_assert(sizeof(settings_api) == 32 * sizeof(void*), "the table has 32 slots");
+// Slots 0 to 31 keep their places; containsKey comes after them.
+static_assert(sizeof(settings_api) == 33 * sizeof(void*), "the table has 33 slots");
 
 // Clears the table, then fills every slot.
 void initSettingsApi(settings_api* api);

@@ -13,7 +13,7 @@ public:
     SimpleKeyMapper(std::string source, std::string target, bool caseSensitive)
         : source_(std::move(source)), target_(std::move(target)), caseSensitive_(caseSensitive) {}
 
-    std::pair<std::string, bool> mapKey(const std::string& key) const override;
+    const std::string* mappedKey(const std::string& key) const override;
 
 private:
     std::string source_;

@@ -44,6 +44,16 @@ check "a file that makes the run silent shows no box" test -n "$EXIT_CODE"
 check "its refused key ends with -80" test "$EXIT_CODE" = -80
 check "the refusal is logged" grep -qF 'CheckParams(USAGETRACKER_CFG) failed with 3090' <<<"$(records)"
 
+# A line without a value in the install file, without /s: INSTALL_SILENT is asked for before the
+# export load, which refuses the line quietly.
+printf 'INSTALL_SILENT\r\n' >"$PREFIX/drive_c/cfg/bare.cfg"
+rm -f "$log"
+run_installer 'INSTALLCFG=C:\cfg\bare.cfg'
+check "a key without a value in the file shows no box" test -n "$EXIT_CODE"
+check "a key without a value in the file ends with -80" test "$EXIT_CODE" = -80
+check "the export load's refusal is logged" \
+  grep -qF 'Error occurred while importing configuration files without defaults. Exiting installer.' <<<"$(records)"
+
 # The test switch shows the message of its code and ends with 0.
 start_installer TEST_CONFIG_FILE_ERRORS=304
 box=$(ui press "Quor Installation Not Completed" OK)

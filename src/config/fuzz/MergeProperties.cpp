@@ -1,5 +1,8 @@
 #include "MergeProperties.h"
 
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 
 #include "base/Logger.h"
 #include "base/Prompts.h"
@@ -21,11 +25,42 @@ const char* const MergeProperties::kInstallFile = "C:\\cfg\\install.cfg";
 
 namespace {
 
+// Each input writes the install file: on a disk's file system the rewrite of a truncated file
+// waits for the disk, so the folders are in memory where the system has such a folder.
+std::string foldersBase() {
+    struct stat info;
+    return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+}
+const char* const kFolderPrefix = "/qrt-config-fuzz-";
+// Held while a process clears what earlier runs left and makes its own folder, so that no
+// process takes the folder of another one that has not locked it yet.
+const char* const kFoldersLock = "/qrt-config-fuzz.lock";
+// In each folder, locked by its process as long as it lives.
+const char* const kAliveFile = "/alive";
+
 std::string hostFolder;
+std::string installFileOnHost;
 
 void removeHostFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(hostFolder, ignored);
+}
+
+// A run that ends in a crash never reaches its clean-up at exit: its folder is the one whose
+// alive file nobody holds.
+void removeLeftFolders() {
+    glob_t found{};
+    if (glob((foldersBase() + kFolderPrefix + "*").c_str(), GLOB_ONLYDIR, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            const std::string folder = found.gl_pathv[i];
+            const int alive = open((folder + kAliveFile).c_str(), O_RDONLY | O_CLOEXEC);
+            const bool left = alive < 0 || flock(alive, LOCK_EX | LOCK_NB) == 0;
+            if (alive >= 0) close(alive);
+            std::error_code ignored;
+            if (left) std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    globfree(&found);
 }
 
 void require(bool condition, const char* property) {
@@ -82,28 +117,41 @@ std::string valueIn(const ConfigWrapper& wrapper, const std::string& key, bool& 
 void MergeProperties::prepareHost() {
     Logger::instance() = Logger(std::string());  // no log file while fuzzing
     std::cerr.rdbuf(nullptr);                    // nor the malformed-line reports
-    char folder[] = "/tmp/qrt-config-fuzz-XXXXXX";
-    require(mkdtemp(folder) != nullptr, "a working folder of its own");
-    require(chdir(folder) == 0, "the working folder is current");
+    const int folders = open((foldersBase() + kFoldersLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    require(folders >= 0 && flock(folders, LOCK_EX) == 0, "the folders are this process's to clear");
+    removeLeftFolders();
+    std::string folder = foldersBase() + kFolderPrefix + "XXXXXX";
+    require(mkdtemp(&folder[0]) != nullptr, "a working folder of its own");
+    // Left open: the lock goes with the process.
+    const int alive = open((folder + kAliveFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    require(alive >= 0 && flock(alive, LOCK_EX) == 0, "the folder is marked as in use");
+    close(folders);
     hostFolder = folder;
     std::atexit(removeHostFolder);
-    mkdir("C:", 0755);
-    mkdir("C:/ProgramData", 0755);
-    mkdir("C:/cfg", 0755);
-    setenv("TMPDIR", "C:\\ProgramData", 1);
+    // The drive is a folder of its own; TMPDIR and the working folder stay the engine's, whose
+    // -fork and -merge keep their files there and take corpus folders relative to it.
+    const std::string drive = folder + "/C:";
+    mkdir(drive.c_str(), 0755);
+    mkdir((drive + "/ProgramData").c_str(), 0755);
+    mkdir((drive + "/cfg").c_str(), 0755);
+    setenv("QRT_HOST_DRIVE_C", drive.c_str(), 1);
+    setenv("QRT_HOST_TMPDIR", "C:\\ProgramData", 1);
+    installFileOnHost = drive + "/cfg/install.cfg";
 }
 
 void MergeProperties::loadAndCheck(const std::vector<std::string>& arguments, const std::string* installText) {
     if (installText) {
-        std::FILE* file = std::fopen("C:/cfg/install.cfg", "wb");
+        std::FILE* file = std::fopen(installFileOnHost.c_str(), "wb");
         require(file != nullptr, "the install file is written");
         std::fwrite(installText->data(), 1, installText->size(), file);
         std::fclose(file);
     }
+    // Built once, as the installer builds them once a run: they never change after.
+    static const std::shared_ptr<const InstallTables> tables = std::make_shared<const InstallTables>();
     TableConfigMessages messages;
     RecordingConfigFiles files;
     SilentPrompts prompts;
-    InstallConfigData config(messages, files, prompts);
+    InstallConfigData config(messages, files, prompts, tables);
     const int code = config.LoadConfigSettings(arguments);
     require(isResultCode(code), "the result is one of the configuration's codes");
 

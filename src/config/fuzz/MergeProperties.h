@@ -7,7 +7,8 @@
 // result must keep; a broken property aborts.
 class MergeProperties {
 public:
-    // Once per process: a working folder of its own whose "C:" folder is the drive, no log file.
+    // Once per process: a folder of its own whose "C:" folder is the drive, no log file. The
+    // working folder and TMPDIR stay as they are.
     static void prepareHost();
 
     // Loads `arguments` (the program path first) into a fresh configuration, with `installText`

@@ -52,4 +52,24 @@ TEST_F(ConfigWrapperTest, PresentKeysAreReadAndRemoved) {
     EXPECT_EQ(wrapper.readString("NAME", text), settings::kInvalidKey);
 }
 
+// The wrapper answers some reads without asking the library: its answers must be the library's.
+TEST_F(ConfigWrapperTest, ReadsGiveWhatTheLibraryGives) {
+    settings_impl::Context* raw = api().createContext();
+    ASSERT_EQ(api().loadText(raw, "NAME=text\nFLAG\nNUMBER=12\n", nullptr, nullptr, 1, 1), 0);
+    for (const char* key : {"NAME", "FLAG", "NUMBER", "MISSING"}) {
+        std::string text;
+        const char* rawText = nullptr;
+        EXPECT_EQ(wrapper.readString(key, text), api().readString(raw, key, &rawText)) << key;
+        bool flag = false;
+        int rawFlag = 0;
+        EXPECT_EQ(wrapper.readBool(key, flag), api().readBool(raw, key, &rawFlag)) << key;
+        EXPECT_EQ(flag, rawFlag != 0) << key;
+        int32_t number = 0;
+        int32_t rawNumber = 0;
+        EXPECT_EQ(wrapper.readInt(key, number), api().readInt(raw, key, &rawNumber)) << key;
+        EXPECT_EQ(number, rawNumber) << key;
+    }
+    api().destroyContext(raw);
+}
+
 }  // namespace

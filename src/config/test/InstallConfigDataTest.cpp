@@ -165,9 +165,16 @@ TEST_F(InstallConfigDataTest, MalformedRuntimeFileStopsTheLoadAndIsLogged) {
     EXPECT_THAT(log.text(), HasSubstr("Runtime configuration file import failed with 313"));
 }
 
+// INSTALL_SILENT is read before the export load refuses the line.
 TEST_F(InstallConfigDataTest, KeyWithoutValueInTheInstallFileFailsTheExportLoadQuietly) {
-    writeFile("C:\\qrt-config-test\\install.cfg", "STATIC\n");
-    EXPECT_EQ(load({"INSTALLCFG=C:\\qrt-config-test\\install.cfg"}), 313);
+    for (const char* text : {"STATIC\n", "INSTALL_SILENT", "INSTALL_SILENT\n", "INSTALL_SILENT\r\n"}) {
+        writeFile("C:\\qrt-config-test\\install.cfg", text);
+        InstallConfigData fresh{GetModuleHandleW(nullptr), quietPrompts()};
+        int code = 0;
+        const std::vector<std::string> arguments{"C:\\qrtoffline.exe", "INSTALLCFG=C:\\qrt-config-test\\install.cfg"};
+        EXPECT_NO_THROW(code = fresh.LoadConfigSettings(arguments)) << text;
+        EXPECT_EQ(code, 313) << text;
+    }
 }
 
 TEST_F(InstallConfigDataTest, PrecedenceIsDefaultsRuntimeFileInstallFileCommandLine) {

@@ -12,24 +12,49 @@
 #include "base/test/RecordingPrompts.h"
 #include "config/ConfigErrorMessages.h"
 #include "config/InstallConfigData.h"
+#include "config/InstallKeys.h"
 #include "config/test/RecordingConfigFiles.h"
 #include "config/test/TableConfigMessages.h"
 #include "settings/Exception.h"
 
 // The merge of defaults, runtime file, install file and command line, and its validation, on
 // the host. Paths are the installer's, from a drive: on the host the drive "C:" is a folder of
-// the current directory, here a folder of the test's own, and the common data folder is TMPDIR,
-// set to C:\ProgramData. Messages come from a table; the files the keys name are stand-ins.
+// the test's own (QRT_HOST_DRIVE_C), and the common data folder is C:\ProgramData
+// (QRT_HOST_TMPDIR). Messages come from a table; the files the keys name are stand-ins.
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* previous = std::getenv(name);
+        if (previous) previous_.reset(new std::string(previous));
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (previous_) setenv(name_, previous_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::unique_ptr<std::string> previous_;
+};
+
+fs::path folder() {
+    static const fs::path path = fs::temp_directory_path() / ("qrt-config-merge-" + std::to_string(std::random_device()()));
+    return path;
+}
 
 // Where the host keeps the file of an installer's path.
 fs::path onHost(const std::string& path) {
     std::string text = path;
     for (char& c : text)
         if (c == '\\') c = '/';
+    if (text.compare(0, 2, "C:") == 0) return folder() / "C:" / text.substr(text.size() > 2 ? 3 : 2);
     return fs::path(text);
 }
 
@@ -47,22 +72,10 @@ std::string readFile(const std::string& path) {
 
 class InstallConfigMergeTest : public ::testing::Test {
 protected:
-    InstallConfigMergeTest() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("qrt-config-merge-" + std::to_string(random()));
-        fs::create_directories(folder_ / "C:" / "ProgramData");
-        previousFolder_ = fs::current_path();
-        fs::current_path(folder_);
-        const char* previous = std::getenv("TMPDIR");
-        if (previous) previousTmp_.reset(new std::string(previous));
-        setenv("TMPDIR", "C:\\ProgramData", 1);
-    }
+    InstallConfigMergeTest() { fs::create_directories(folder() / "C:" / "ProgramData"); }
     ~InstallConfigMergeTest() override {
-        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
-        fs::current_path(previousFolder_);
         std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        fs::remove_all(folder(), ignored);
     }
 
     std::unique_ptr<InstallConfigData> make(Prompts& prompts) {
@@ -89,9 +102,8 @@ protected:
     const std::string installFile = "C:\\qrt-config-test\\install.cfg";
 
 private:
-    fs::path folder_;
-    fs::path previousFolder_;
-    std::unique_ptr<std::string> previousTmp_;
+    ScopedVariable drive_{"QRT_HOST_DRIVE_C", (folder() / "C:").string()};
+    ScopedVariable commonData_{"QRT_HOST_TMPDIR", "C:\\ProgramData"};
 };
 
 TEST_F(InstallConfigMergeTest, NoArgumentsAndNoRuntimeFileGiveTheDefaults) {
@@ -187,6 +199,44 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
             EXPECT_EQ(prompts.told[0].text, told == "<empty>" ? "" : told);
             EXPECT_EQ(prompts.told[0].caption, "3073 %s");
         }
+    }
+}
+
+// A line without "=" in a file: the working configuration takes it (the argument pass lets keys
+// without a value in), the export's load refuses it with 313, quietly, so the run ends the same
+// way whichever key it is, also for the keys read before that load (INSTALL_SILENT by the
+// question "silent?", the switches, MSI_CMDLINE, every key CheckParams looks at).
+TEST_F(InstallConfigMergeTest, AKeyWithoutValueInAFileEndsTheLoadQuietly) {
+    std::vector<std::string> names{"install_silent", "Install_Silent"};
+    for (const KeyDescriptor& descriptor : installKeyDescriptors()) names.push_back(descriptor.name);
+    for (const std::string& name : names) {
+        for (const char* ending : {"", "\n", "\r\n"}) {
+            for (const bool inRuntimeFile : {false, true}) {
+                const std::string text = name + ending;
+                writeFile(inRuntimeFile ? runtimeFile() : installFile, text);
+                RecordingPrompts prompts;
+                int code = 0;
+                EXPECT_NO_THROW(code = load({installCfg()}, prompts)) << text << " " << inRuntimeFile;
+                EXPECT_EQ(code, 313) << text << " " << inRuntimeFile;
+                EXPECT_TRUE(prompts.told.empty()) << text << " " << inRuntimeFile;
+                std::error_code ignored;
+                fs::remove(onHost(runtimeFile()), ignored);
+                writeFile(installFile, "");
+            }
+        }
+    }
+}
+
+// The question "silent?" on a key without a value (the state the export load then refuses)
+// answers as a boolean read does: on. An enumerated value answers by its number.
+TEST_F(InstallConfigMergeTest, ABooleanKeyWithoutValueReadsAsOn) {
+    for (const char* text : {"INSTALL_SILENT", "INSTALL_SILENT=Disable", "INSTALL_SILENT=1"}) {
+        config = make(quiet);
+        config->working().allowKeysWithoutValue = true;
+        ASSERT_EQ(config->working().loadText(text), 0) << text;
+        const bool on = std::string(text) != "INSTALL_SILENT=Disable";
+        EXPECT_EQ(config->GetBoolSetting(BoolKey::InstallSilent), on) << text;
+        EXPECT_EQ(config->IsSilentInstall(), on) << text;
     }
 }
 

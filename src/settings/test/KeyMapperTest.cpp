@@ -12,6 +12,7 @@ TEST(SimpleKeyMapper, ExactOrCaseInsensitiveMatch) {
     EXPECT_EQ(insensitive.mapKey("install_silent"), std::make_pair(std::string("INSTALL_SILENT"), true));
     EXPECT_EQ(insensitive.mapKey("Install_Silent"), std::make_pair(std::string("INSTALL_SILENT"), true));
     EXPECT_EQ(insensitive.mapKey("INSTALL_SILENT "), std::make_pair(std::string("INSTALL_SILENT "), false));
+    EXPECT_EQ(insensitive.mapKey("install_silenx"), std::make_pair(std::string("install_silenx"), false));
 
     const SimpleKeyMapper sensitive("old", "new", true);
     EXPECT_EQ(sensitive.mapKey("old"), std::make_pair(std::string("new"), true));

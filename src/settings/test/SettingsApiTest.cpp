@@ -130,6 +130,8 @@ TEST_F(SettingsApi, NullArgumentsGive300AndDoNothing) {
         api.addDoubleKey(nullptr, "K"),         api.setAcceptUnknownKeys(nullptr, 1),
         api.addFixedValues(nullptr, "K", nullptr, 0), api.addPathKey(nullptr, "K", 0),
         api.buildKeyMappers(nullptr, nullptr),  api.addKeyMapping(nullptr, "a", "b", 0),
+        api.containsKey(nullptr, "A", &flag),   api.containsKey(context, nullptr, &flag),
+        api.containsKey(context, "A", nullptr),
     };
     for (size_t i = 0; i < sizeof(results) / sizeof(results[0]); ++i) EXPECT_EQ(results[i], 300) << i;
 
@@ -280,6 +282,19 @@ TEST_F(SettingsApi, ForEachKeyWalksACopyOfTheKeys) {
               0);
     EXPECT_THAT(walk.seen, ElementsAre("0/3 A", "1/3 B", "2/3 C"));
     EXPECT_THAT(keys(), IsEmpty());
+}
+
+TEST_F(SettingsApi, ContainsKeyFindsKeysWithAndWithoutValue) {
+    ASSERT_EQ(api.loadText(context, "B=2\nFLAG\nA=1", nullptr, nullptr, 1, 1), 0);
+    const struct {
+        const char* key;
+        int found;
+    } cases[] = {{"A", 1}, {"B", 1}, {"FLAG", 2}, {"a", 0}, {"C", 0}, {"", 0}, {"FLA", 0}};
+    for (const auto& c : cases) {
+        int found = -1;
+        EXPECT_EQ(api.containsKey(context, c.key, &found), 0) << c.key;
+        EXPECT_EQ(found, c.found) << c.key;
+    }
 }
 
 TEST_F(SettingsApi, RuntimeFilePathIsInTheCommonApplicationDataFolder) {
