@@ -10,6 +10,8 @@
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
 //   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
 //   uidriver visible CAPTION ID [TIMEOUT_MS]     prints "visible: N", whether the control is shown (0 or 1)
+//   uidriver settext CAPTION ID TEXT [TIMEOUT_MS]  gives the control the text (WM_SETTEXT; "" for none) and
+//                                                returns once the control has painted itself with it
 //   uidriver controls CAPTION [TIMEOUT_MS]       prints "CLASS ID: LEFT TOP WIDTH HEIGHT" of every visible child,
 //                                                in pixels of the screen
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
@@ -339,6 +341,29 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
     }
 }
 
+// Gives the control a text and has it painted with it now, over what lies behind it: the parent
+// repaints the control's place, its children included (a control that paints without a
+// background, or does not repaint itself for a new text, would keep the old one on the screen).
+// The paint is sent to the window's thread; the rounds of its message loop after it let the thread
+// put what it painted on the screen.
+int paintWithText(HWND window, HWND control, const std::wstring& text, DWORD timeout) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, timeout,
+                             &ignored)) {
+        std::printf("the control did not take the text\n");
+        return 1;
+    }
+    const HWND parent = GetParent(control);
+    RECT place = {};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    RedrawWindow(parent, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!settle(window, timeout)) {
+        std::printf("went away: %s\n", captionOf(window).c_str());
+        return 1;
+    }
+    return 0;
+}
 
 LONG buttonType(HWND child) { return GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK; }
 
@@ -597,15 +622,17 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone|inputs CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n"
+                             "       uidriver settext CAPTION ID TEXT [TIMEOUT_MS]\n"
                              "       uidriver keys CAPTION [KEY...]\n");
         return 2;
     }
     const std::wstring command = argv[1];
     const bool follow = command == L"follow";
     const bool press = command == L"press" || follow;
-    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
-    const int timeoutArg = follow ? 5 : press || byId ? 4 : 3;
-    if (follow && argc < 5) return 2;
+    const bool setText = command == L"settext";
+    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible" || setText;
+    const int timeoutArg = follow || setText ? 5 : press || byId ? 4 : 3;
+    if ((follow || setText) && argc < 5) return 2;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
@@ -662,6 +689,7 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("no control: %s\n", utf8(argv[3]).c_str());
             return 1;
         }
+        if (setText) return paintWithText(window, control, argv[4], timeout == 0 ? kHangGuardMs : timeout);
         if (command == L"check")
             std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
         else if (command == L"visible")
