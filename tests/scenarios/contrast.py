@@ -16,9 +16,10 @@ The text controls are the static, link and button controls with a text. A contro
 pixels of its place that its picture with the text (PICTURE for the first, else the previous
 control's untexted picture) and its picture without it do not share, whatever else the control
 draws (a button's frame, a check box's box); the colours behind the text are the untexted
-picture's. Every colour that makes up at least a twentieth of the text must stand out from the
-commonest colour behind it by at least 4.5:1. Prints one line per control, with the colour that
-stands out least; exits 1 when a ratio is lower, or when a control's text changed no pixel of its
+picture's. Every ink of the text (a colour that makes up at least a twentieth of it and is not a
+smoothed edge, a blend of the background and another ink) must stand out from the commonest
+colour behind it by at least 4.5:1. Prints one line per control, with the ink that stands out
+least; exits 1 when a ratio is lower, or when a control's text changed no pixel of its
 place (drawn in the colour behind it) or its untexted picture is missing."""
 import sys
 from collections import Counter
