@@ -16,14 +16,26 @@ std::wstring SideFileStem() {
     return base.substr(0, base.rfind(L'.'));
 }
 
-// The number in a side file, or `fallback` when the file is missing or holds none.
-int ReadNumber(const std::wstring& path, int fallback) {
-    int value = fallback;
+// The number of lines in a side file; 0 when it is missing.
+int CountLines(const std::wstring& path) {
+    int lines = 0;
     if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-        if (std::fscanf(file, "%d", &value) != 1) value = fallback;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) lines += c == '\n';
         std::fclose(file);
     }
-    return value;
+    return lines;
+}
+
+// The answer of the `call`-th call (from 1) in a side file of numbers, one a line: the call's
+// own line, the last one for the calls after it; 0 when the file is missing or holds none.
+int AnswerOfCall(const std::wstring& path, int call) {
+    int answer = 0;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        int value = 0;
+        for (int line = 1; line <= call && std::fscanf(file, "%d", &value) == 1; ++line) answer = value;
+        std::fclose(file);
+    }
+    return answer;
 }
 
 }  // namespace
@@ -45,7 +57,9 @@ int RecordInvocation() {
         std::fprintf(calls, "%s\n", text.c_str());
         std::fclose(calls);
     }
-    return ReadNumber(base + L".exitcode", 0);
+    // This call is the last line of the record; with no record, it counts as the first.
+    const int call = CountLines(base + L".calls");
+    return AnswerOfCall(base + L".exitcode", call > 0 ? call : 1);
 }
 
 void RecordStartup() {

@@ -10,6 +10,8 @@
 //   uidriver check CAPTION ID [TIMEOUT_MS]       prints "checked: N" of a check box (BM_GETCHECK)
 //   uidriver pos CAPTION ID [TIMEOUT_MS]         prints "position: N" of a progress bar (PBM_GETPOS)
 //   uidriver visible CAPTION ID [TIMEOUT_MS]     prints "visible: N", whether the control is shown (0 or 1)
+//   uidriver settext CAPTION ID TEXT [TIMEOUT_MS]  gives the control the text (WM_SETTEXT; "" for none) and
+//                                                returns once the control has painted itself with it
 //   uidriver controls CAPTION [TIMEOUT_MS]       prints "CLASS ID: LEFT TOP WIDTH HEIGHT" of every visible child,
 //                                                in pixels of the screen
 //   uidriver gone CAPTION [TIMEOUT_MS]           waits until no visible window has the caption
@@ -26,14 +28,20 @@
 //   uidriver rect CAPTION [TIMEOUT_MS]           waits for it and prints "rect: X Y WIDTH HEIGHT" on the screen
 //   uidriver startup CAPTION [TIMEOUT_MS]        waits for it, polling often, and prints "startup ms: N",
 //                                                the time from its process's start until it was seen
-//   uidriver watch CAPTION ID UNTIL PERIOD_MS [TIMEOUT_MS]  waits for it, prints its "rect: ...", then
-//                                                every PERIOD_MS asks the
+//   uidriver watch CAPTION ID UNTIL PERIOD_MS [TIMEOUT_MS [PICTURES]]  waits for it, prints its
+//                                                "rect: ..." and "bar: X Y WIDTH HEIGHT" (the progress
+//                                                bar ID's place in the window), then every PERIOD_MS asks the
 //                                                window for an answer (WM_NULL, at most 5 s, as Windows
 //                                                does before it calls a window not responding) and reads
-//                                                the progress bar ID: prints "sample MS POS MAX ANSWER_MS"
+//                                                the progress bar: prints "sample MS POS MAX ANSWER_MS"
 //                                                (ANSWER_MS -1: no answer within 5 s) and "passed N" once
 //                                                the bar first reaches N % (25, 50, 75), until a window
-//                                                UNTIL shows ("until seen") or the window goes ("gone")
+//                                                UNTIL shows ("until seen") or the window goes ("gone").
+//                                                With PICTURES, a path without its extension, it then has
+//                                                the bar painted and writes the window as the screen shows
+//                                                it to PICTURES-N.bmp: "picture N: PATH", "gone before the
+//                                                picture N" when the window was no longer up, or "no
+//                                                picture N: ..." when the screen could not be read
 // Keys: tab, shift+tab, space, enter, esc, a letter or digit (n, y, ...), &ID (the underlined
 // letter of control ID's text: the letter after its '&'), and alt+ with a letter or &ID. The driver
 // first prints "foreground on arrival: CAPTION", the window that had the foreground when it found
@@ -55,6 +63,8 @@
 // success, 1 when the window or button never appeared (or went away).
 #include <windows.h>
 #include <commctrl.h>
+
+#include "ScreenPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -289,7 +299,24 @@ bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
 // window not responding.
 const DWORD kNotRespondingMs = 5000;
 
-int watch(const std::wstring& caption, int barId, const std::wstring& until, DWORD period, DWORD timeout) {
+// The window as the screen shows it, once its progress bar has painted the position just read.
+// The window must still be up after the picture: then the picture was taken while it was.
+void pictureAtMark(HWND window, HWND bar, const std::wstring& pictures, int mark) {
+    const std::wstring path = pictures + L"-" + std::to_wstring(mark) + L".bmp";
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT area = {};
+    const bool up = settle(window, kHangGuardMs) && GetWindowRect(window, &area);
+    const bool taken = up && saveScreenPicture(area, path);
+    if (!up || !IsWindow(window) || !IsWindowVisible(window))
+        std::printf("gone before the picture %d\n", mark);
+    else if (!taken)
+        std::printf("no picture %d: the screen could not be read (error %lu)\n", mark, GetLastError());
+    else
+        std::printf("picture %d: %s\n", mark, utf8(path).c_str());
+}
+
+int watch(const std::wstring& caption, int barId, const std::wstring& until, DWORD period, DWORD timeout,
+          const std::wstring& pictures) {
     const HWND window = waitForWindow(caption, timeout);
     if (!window) {
         std::printf("no window: %s\n", utf8(caption).c_str());
@@ -303,6 +330,10 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
     RECT area = {};
     GetWindowRect(window, &area);
     std::printf("rect: %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left, area.bottom - area.top);
+    RECT barArea = {};
+    GetWindowRect(bar, &barArea);
+    std::printf("bar: %ld %ld %ld %ld\n", barArea.left - area.left, barArea.top - area.top,
+                barArea.right - barArea.left, barArea.bottom - barArea.top);
     const ULONGLONG start = GetTickCount64();
     int nextMark = 25;
     for (;;) {
@@ -327,6 +358,7 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
                     answerMs);
         while (nextMark <= 75 && maximum > 0 && position * 100 >= nextMark * maximum) {
             std::printf("passed %d\n", nextMark);
+            if (!pictures.empty()) pictureAtMark(window, bar, pictures, nextMark);
             nextMark += 25;
         }
         std::fflush(stdout);
@@ -339,6 +371,29 @@ int watch(const std::wstring& caption, int barId, const std::wstring& until, DWO
     }
 }
 
+// Gives the control a text and has it painted with it now, over what lies behind it: the parent
+// repaints the control's place, its children included (a control that paints without a
+// background, or does not repaint itself for a new text, would keep the old one on the screen).
+// The paint is sent to the window's thread; the rounds of its message loop after it let the thread
+// put what it painted on the screen.
+int paintWithText(HWND window, HWND control, const std::wstring& text, DWORD timeout) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, timeout,
+                             &ignored)) {
+        std::printf("the control did not take the text\n");
+        return 1;
+    }
+    const HWND parent = GetParent(control);
+    RECT place = {};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    RedrawWindow(parent, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!settle(window, timeout)) {
+        std::printf("went away: %s\n", captionOf(window).c_str());
+        return 1;
+    }
+    return 0;
+}
 
 LONG buttonType(HWND child) { return GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK; }
 
@@ -597,15 +652,17 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone|inputs CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n"
+                             "       uidriver settext CAPTION ID TEXT [TIMEOUT_MS]\n"
                              "       uidriver keys CAPTION [KEY...]\n");
         return 2;
     }
     const std::wstring command = argv[1];
     const bool follow = command == L"follow";
     const bool press = command == L"press" || follow;
-    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
-    const int timeoutArg = follow ? 5 : press || byId ? 4 : 3;
-    if (follow && argc < 5) return 2;
+    const bool setText = command == L"settext";
+    const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible" || setText;
+    const int timeoutArg = follow || setText ? 5 : press || byId ? 4 : 3;
+    if ((follow || setText) && argc < 5) return 2;
     const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
@@ -621,7 +678,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"watch") {
         if (argc < 6) return 2;
         const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kHangGuardMs;
-        return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout);
+        return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout,
+                     argc > 7 ? argv[7] : L"");
     }
     if (command == L"keys") return typeKeys(argv[2], argc - 3, argv + 3);
     if (command == L"startup") {
@@ -662,6 +720,7 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("no control: %s\n", utf8(argv[3]).c_str());
             return 1;
         }
+        if (setText) return paintWithText(window, control, argv[4], timeout == 0 ? kHangGuardMs : timeout);
         if (command == L"check")
             std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
         else if (command == L"visible")

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/Tstrings.h"
 #include "registry/RegKey.h"
@@ -168,14 +169,15 @@ TEST_F(Uninstall, AbsentKeyRunsNothing) {
 }
 
 // The tool named by the installer-location value, as the system's own would be: a stand-in
-// that answers every call with `exitCode`. Puts the value back when it goes.
+// whose n-th call answers the n-th of `exitCodes` (the calls after the last, the last). Puts the
+// value back when it goes.
 class StandinMsiexec {
 public:
-    explicit StandinMsiexec(int exitCode)
+    explicit StandinMsiexec(const std::vector<int>& exitCodes)
         : tool("qaureg", "", "msiexec"),
           installer(RegKey::open(RegKey::hklm64(), kInstallerKey, RegKey::kWrite)),
           location(installer.queryString("InstallerLocation")) {
-        tool.setExitCode(exitCode);
+        tool.setExitCodes(exitCodes);
         installer.setString("InstallerLocation", tool.folder());
     }
     ~StandinMsiexec() { installer.setString("InstallerLocation", location); }
@@ -190,30 +192,36 @@ private:
 
 // The entry in the list of installed programs goes only with the program: after a removal
 // (0, 3010) or when the engine does not know the product (1605, an orphan entry); a failed or
-// refused removal keeps it. The first real answer is what gets recorded, and another install
-// holding the engine (1618) ends the tries at once. Only the runtime's own view is touched: a key
+// refused removal keeps it. The first real answer is what gets recorded (a failure of the usual
+// code, not the "unknown product" of the family codes after it), and another install holding the
+// engine (1618) ends the tries at once. Only the runtime's own view is touched: a key
 // of the same name in the other view belongs to nothing this removal did and stays.
 TEST_F(Uninstall, TheEntryGoesOnlyWithTheProductAndTheRecordNamesTheCause) {
     const struct {
         const char* version;
         bool is64;
         const char* package;  // installed for real, or only registered
-        int standinExitCode;  // 0: the system's own tool
+        std::vector<int> standinAnswers;  // by call, the last repeating; none: the system's own tool
         bool removed;
         int32_t exitCode;
         bool entryKept;
         size_t attempts;
     } rows[] = {
-        {"1.6.0_45", false, "1.6.0_45-x86", 0, true, 0, false, 1},
-        {"1.7.0_65", true, "1.7.0_65-x64-reboot", 0, true, 3010, false, 1},
-        {"1.6.0_07", false, nullptr, 0, false, 1605, false, 1},
-        {"1.6.0_07", true, nullptr, 0, false, 1605, false, 1},
-        {"1.7.0_03", true, nullptr, 1603, false, 1603, true, 5},  // usual, then updates 3 to 0
-        {"1.7.0_03", false, nullptr, 1618, false, 1618, true, 1},
+        {"1.6.0_45", false, "1.6.0_45-x86", {}, true, 0, false, 1},
+        {"1.7.0_65", true, "1.7.0_65-x64-reboot", {}, true, 3010, false, 1},
+        {"1.6.0_07", false, nullptr, {}, false, 1605, false, 1},
+        {"1.6.0_07", true, nullptr, {}, false, 1605, false, 1},
+        {"1.7.0_03", true, nullptr, {1603}, false, 1603, true, 5},  // usual, then updates 3 to 0
+        {"1.7.0_03", true, nullptr, {1603, 1605}, false, 1603, true, 5},
+        {"1.7.0_03", false, nullptr, {1618}, false, 1618, true, 1},
     };
     for (const auto& row : rows) {
-        const std::string what = std::string(row.version) + (row.is64 ? " 64-bit, " : " 32-bit, ") +
-                                 std::to_string(row.exitCode);
+        std::string what = std::string(row.version) + (row.is64 ? " 64-bit, " : " 32-bit, ") + std::to_string(row.exitCode);
+        const char* separator = ", the tool answers ";
+        for (const int answer : row.standinAnswers) {
+            what += separator + std::to_string(answer);
+            separator = " then ";
+        }
         SCOPED_TRACE(what);
         const RegKey& own = row.is64 ? RegKey::hklm64() : RegKey::hklm32();
         const RegKey& other = row.is64 ? RegKey::hklm32() : RegKey::hklm64();
@@ -226,7 +234,7 @@ TEST_F(Uninstall, TheEntryGoesOnlyWithTheProductAndTheRecordNamesTheCause) {
         RegKey::open(own, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "the runtime's entry");
         RegKey::open(other, kUninstallKey + code, RegKey::kWrite).setString("DisplayName", "someone else's");
         std::unique_ptr<StandinMsiexec> tool;
-        if (row.standinExitCode != 0) tool.reset(new StandinMsiexec(row.standinExitCode));
+        if (!row.standinAnswers.empty()) tool.reset(new StandinMsiexec(row.standinAnswers));
 
         LogTail log;
         int32_t exitCode = -5;

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/Tstrings.h"
 
@@ -49,7 +50,13 @@ public:
     const std::string& folder() const { return folder_; }
     std::string path() const { return folder_ + "\\" + name_ + ".exe"; }
 
-    void setExitCode(int code) const { write(".exitcode", std::to_string(code)); }
+    void setExitCode(int code) const { setExitCodes({code}); }
+    // The n-th call answers the n-th code; the calls after the last code answer the last.
+    void setExitCodes(const std::vector<int>& codes) const {
+        std::string lines;
+        for (const int code : codes) lines += std::to_string(code) + "\n";
+        write(".exitcode", lines);
+    }
     // The program waits before it records its call until release() (or ten minutes).
     void hold() const { write(".hold", ""); }
     void release() const { DeleteFileW(tstrings::toUtf16(folder_ + "\\" + name_ + ".hold").c_str()); }
