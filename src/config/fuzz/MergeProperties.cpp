@@ -19,7 +19,7 @@
 #include "config/InstallKeys.h"
 #include "config/test/RecordingConfigFiles.h"
 #include "config/test/TableConfigMessages.h"
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 const char* const MergeProperties::kInstallFile = "C:\\cfg\\install.cfg";
 
