@@ -43,13 +43,11 @@ std::string fillPlaceholders(const std::string& text, const std::vector<std::str
 
 #ifdef _WIN32
 std::string toUtf8(const std::wstring& wide);
-// Text that is not valid UTF-8 converts to an empty string.
+// Text that is not valid UTF-8 (base/StrictUtf8.h, whatever the system's own conversion would
+// let through) converts to an empty string.
 std::wstring toUtf16(const std::string& utf8);
-// Whether the text reaches a wide Windows call whole: valid UTF-8 (empty included) without a
-// NUL character, which would end the wide string early.
-bool convertsWhole(const std::string& utf8);
 // The UTF-16 form of a text that must arrive whole; raises std::invalid_argument when
-// convertsWhole is false, instead of handing on an empty or shortened text.
+// strict_utf8::convertsWhole is false, instead of handing on an empty or shortened text.
 std::wstring toUtf16Whole(const std::string& utf8);
 // To the system's ANSI code page; unmappable characters become the code page's default.
 std::string toAnsi(const std::wstring& wide);

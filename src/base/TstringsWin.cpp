@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "StrictUtf8.h"
 #include "Tstrings.h"
 #include "VekError.h"
 
@@ -19,6 +20,9 @@ std::string toUtf8(const std::wstring& wide) {
 
 std::wstring toUtf16(const std::string& utf8) {
     if (utf8.empty()) return std::wstring();
+    // Older systems' conversion lets encoded surrogates through, or drops overlong forms
+    // without an error: the one strict check decides on every system.
+    if (!strict_utf8::isValid(utf8)) return std::wstring();
     const int length = static_cast<int>(utf8.size());
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
     if (size < 0) QRT_THROW(std::runtime_error("Unexpected reply from MultiByteToWideChar()"));
@@ -29,13 +33,8 @@ std::wstring toUtf16(const std::string& utf8) {
     return result;
 }
 
-bool convertsWhole(const std::string& utf8) {
-    if (utf8.find('\0') != std::string::npos) return false;
-    return utf8.empty() || !toUtf16(utf8).empty();
-}
-
 std::wstring toUtf16Whole(const std::string& utf8) {
-    if (!convertsWhole(utf8)) QRT_THROW(std::invalid_argument("Text is not valid UTF-8 or holds a NUL character"));
+    if (!strict_utf8::convertsWhole(utf8)) QRT_THROW(std::invalid_argument("Text is not valid UTF-8 or holds a NUL character"));
     return toUtf16(utf8);
 }
 

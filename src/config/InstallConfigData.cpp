@@ -1,13 +1,12 @@
 #include "InstallConfigData.h"
 
 #include "base/Logger.h"
+#include "base/StrictUtf8.h"
 #include "base/Tstrings.h"
 #include "config/CountryCode.h"
 #include "config/ReportConfigError.h"
 #include "settings/ConfigPath.h"
 #include "settings/Exception.h"
-#include "settings/PlainText.h"
-#include "settings/StrictUtf8.h"
 
 namespace {
 
@@ -40,12 +39,13 @@ bool isPathTooLong(const std::string& path) {
 }  // namespace
 
 InstallConfigData::InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts,
-                                     std::shared_ptr<const InstallTables> tables)
-    : InstallConfigData(nullptr, nullptr, &messages, &files, prompts, std::move(tables)) {}
+                                     std::shared_ptr<const InstallTables> tables, Edition edition)
+    : InstallConfigData(nullptr, nullptr, &messages, &files, prompts, std::move(tables), edition) {}
 
 InstallConfigData::InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages,
                                      std::unique_ptr<ConfigFiles> ownedFiles, const ConfigMessages* messages,
-                                     ConfigFiles* files, Prompts& prompts, std::shared_ptr<const InstallTables> tables)
+                                     ConfigFiles* files, Prompts& prompts, std::shared_ptr<const InstallTables> tables,
+                                     Edition edition)
     : ownedMessages_(std::move(ownedMessages)),
       ownedFiles_(std::move(ownedFiles)),
       messages_(messages ? *messages : *ownedMessages_),
@@ -53,7 +53,8 @@ InstallConfigData::InstallConfigData(std::unique_ptr<const ConfigMessages> owned
       prompts_(prompts),
       api_(),
       descriptors_(installKeyDescriptors()),
-      tables_(tables ? std::move(tables) : std::make_shared<const InstallTables>()) {
+      tables_(tables ? std::move(tables) : std::make_shared<const InstallTables>()),
+      enterprise_(edition == Edition::kEnterprise) {
     initSettingsApi(&api_);
     working_.reset(new ConfigWrapper(api_, tables_->validator(), tables_->mappers()));
     export_.reset(new ConfigWrapper(api_, tables_->validator(), tables_->mappers()));
@@ -202,9 +203,9 @@ int InstallConfigData::ImportArgsConfigSettings(ConfigWrapper& wrapper, const st
                 }
                 continue;
             }
-            // A prefix switch loads by its name alone: the rest of it, which the package gets as
-            // it stands, must be text that MSI_CMDLINE can hold.
-            if (!settings_impl::passesPlainText(argument)) {
+            // The package gets a passed-through argument as it stands, in UTF-16: it must convert
+            // whole, and a prefix switch loads by its name alone, so no later check sees the rest.
+            if (!strict_utf8::convertsWhole(argument)) {
                 result = settings::kTextNotPlainText;
                 logit(tstrings::format("Loading arg %s failed with %d", argument.c_str(), result));
                 errors += quoted(argument);
@@ -342,9 +343,9 @@ bool reachesPackage(const KeyDescriptor& descriptor) {
 
 }  // namespace
 
-// The engine takes UTF-16: a value from a file that is not valid UTF-8 (the plain-text test
-// of the settings format is structural only) would arrive empty, so the install must not
-// start with it.
+// The engine takes UTF-16: a value that is not valid UTF-8 (the plain-text test of the
+// settings format is structural only) would arrive empty, so the install must not start with
+// it.
 int InstallConfigData::CheckPackageValues(bool silent) {
     for (const KeyDescriptor& descriptor : descriptors_) {
         std::string value;

@@ -26,12 +26,17 @@
 // name are checked, and the runtime file deleted, through `files`.
 class InstallConfigData {
 public:
+    // Whether the enterprise-only keys (USAGETRACKER_CFG, DEPLOYMENT_RULE_SET) are accepted.
+    // This installer is the standard edition; the enterprise one exists for the checks of
+    // those keys' files.
+    enum class Edition { kStandard, kEnterprise };
+
     // Raises settings::Exception when the key table, validator, mappers or defaults fail.
     // `prompts` tell an interactive run's configuration errors; a silent run's are only logged.
     // `messages` and `files` must outlive the object.
     // `tables`, when given, are shared with other configurations; else this one builds its own.
     InstallConfigData(const ConfigMessages& messages, ConfigFiles& files, Prompts& prompts,
-                      std::shared_ptr<const InstallTables> tables = nullptr);
+                      std::shared_ptr<const InstallTables> tables = nullptr, Edition edition = Edition::kStandard);
 #ifdef _WIN32
     // With the string table of `module` and this machine's files.
     InstallConfigData(HINSTANCE module, Prompts& prompts);
@@ -83,7 +88,7 @@ private:
     // On `messages` and `files` when given, else on the owned ones.
     InstallConfigData(std::unique_ptr<const ConfigMessages> ownedMessages, std::unique_ptr<ConfigFiles> ownedFiles,
                       const ConfigMessages* messages, ConfigFiles* files, Prompts& prompts,
-                      std::shared_ptr<const InstallTables> tables);
+                      std::shared_ptr<const InstallTables> tables, Edition edition);
 
     void InitConfig();
     int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
@@ -107,7 +112,7 @@ private:
     std::unique_ptr<ConfigWrapper> working_;
     std::unique_ptr<ConfigWrapper> export_;
     std::unique_ptr<ConfigWrapper> backup_;
-    bool enterprise_ = false;
+    const bool enterprise_;
     std::string logFilePath_;
     bool defaultsLoaded_ = false;
 };

@@ -23,7 +23,7 @@ struct LocalArgv {
 
 InstallConfigData::InstallConfigData(HINSTANCE module, Prompts& prompts)
     : InstallConfigData(std::make_unique<ModuleConfigMessages>(module), std::make_unique<SystemConfigFiles>(), nullptr,
-                        nullptr, prompts, nullptr) {}
+                        nullptr, prompts, nullptr, Edition::kStandard) {}
 
 int InstallConfigData::LoadConfigSettings(const wchar_t* commandLine) {
     std::vector<std::string> arguments;

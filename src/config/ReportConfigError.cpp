@@ -3,18 +3,17 @@
 #include "base/Logger.h"
 #include "base/Tstrings.h"
 #include "config/ConfigErrorMessages.h"
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 namespace {
 
 const size_t kMaxTitle = 255;
 const size_t kMaxText = 1023;
 
-// The text as the wide box shows it: invalid UTF-8 has no wide form and shows as nothing.
+// The text as the wide box shows it. A message naming a text that is not valid UTF-8 (an
+// argument refused for that) shows U+FFFD for its faulty bytes: such a text has no wide form.
 std::string boxText(const std::string& text, size_t units) {
-    std::u32string points;
-    if (!strict_utf8::decode(text, points)) return std::string();
-    return strict_utf8::cutToUtf16Units(text, units);
+    return strict_utf8::cutToUtf16Units(strict_utf8::withReplacements(text), units);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 // through `prompts` as an error. True only for code 0.
 // `errorLines` are the zero-based malformed line indexes of the failed load (for code 313).
 // The message is cut to 1023 UTF-16 units and the title to 255, the sizes of the boxes' texts;
-// a message that the filled-in text leaves invalid UTF-8 is empty.
+// a text filled in that is not valid UTF-8 shows U+FFFD for each faulty byte.
 bool ReportConfigError(const ConfigMessages& messages, int code, const std::string& text, Prompts& prompts,
                        const std::vector<unsigned>& errorLines = {});
 

@@ -19,9 +19,3 @@ void SelectLanguageTransform(unsigned short langId, msi::InstallAction& action);
 // A non-empty COUNTRYOVERRIDE becomes the update policy value "Country"; an empty one writes
 // nothing. A value that cannot be written is logged and the run goes on without it: false.
 bool ApplyCountryOverride(const InstallConfigData& config);
-
-// MSI_CMDLINE, then a blank and CMDLINE, each when present.
-std::string ExtraCommandLine(const InstallConfigData& config);
-
-// The INSTALLDIR setting as given; empty when absent.
-std::string InstallDirectorySetting(const InstallConfigData& config);

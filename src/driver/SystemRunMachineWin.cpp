@@ -14,6 +14,7 @@
 #include "cache/StrayLaunchers.h"
 #include "cache/SystemFailure.h"
 #include "config/InstallConfigData.h"
+#include "config/PackageSettings.h"
 #include "config/ReportConfigError.h"
 #include "driver/ConfigurationSteps.h"
 #include "driver/ExitCode.h"

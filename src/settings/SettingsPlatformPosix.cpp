@@ -12,7 +12,7 @@
 #include "settings/ConfigPath.h"
 #include "settings/Exception.h"
 #include "settings/SettingsPlatform.h"
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 // Host build of the settings library's system calls, for the native tests and fuzzers. Files
 // have no text mode and no Windows rights here; new files get mode 0644. Two variables of its

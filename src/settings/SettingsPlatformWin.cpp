@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Logger.h"
+#include "base/StrictUtf8.h"
 #include "base/SystemErrorText.h"
 #include "base/Tstrings.h"
 #include "base/VekError.h"
@@ -129,6 +130,8 @@ std::string folderOf(const settings_impl::ConfigPath& path) { return FileUtils::
 
 std::wstring toWide(const std::string& utf8) {
     if (utf8.empty()) return std::wstring();
+    // Refused as the host build refuses it, whatever this system's conversion lets through.
+    if (!strict_utf8::isValid(utf8)) QRT_THROW(settings::Exception(settings::kInternalError));
     const int length = static_cast<int>(utf8.size());
     const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
     if (size <= 0) failWithLastError("MultiByteToWideChar", settings::kInternalError);

@@ -1,5 +1,8 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include "base/StrictUtf8.h"
 #include "base/Tstrings.h"
 
 namespace {
@@ -17,6 +20,8 @@ TEST(TstringsConversion, InvalidUtf8GivesEmptyText) {
     EXPECT_EQ(tstrings::toUtf16("\xC3\x28"), L"");
 }
 
+// The strict check decides what converts, on every system; this system's own conversion, where
+// invalid characters are errors, refuses exactly what it refuses.
 TEST(TstringsConversion, WholeConversionRefusesWhatWouldBeLost) {
     const struct {
         std::string utf8;
@@ -27,13 +32,19 @@ TEST(TstringsConversion, WholeConversionRefusesWhatWouldBeLost) {
         {"\xF0\x9F\x98\x80", true},
         {"\xC3\x28", false},                 // broken sequence
         {"\xED\xA0\x80", false},            // an encoded surrogate passes the plain-text test only
+        {"/q\xC0\x80", false},               // an overlong NUL, likewise
         {"\xF8\x88\x80\x80\x80", false},    // five-byte form, likewise
         {std::string("a\0b", 3), false},     // a NUL would end the wide string early
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tstrings::convertsWhole(c.utf8), c.whole) << c.utf8;
         if (c.whole) EXPECT_EQ(tstrings::toUtf8(tstrings::toUtf16Whole(c.utf8)), c.utf8);
         else EXPECT_THROW(tstrings::toUtf16Whole(c.utf8), std::invalid_argument) << c.utf8;
+        const bool valid = strict_utf8::isValid(c.utf8);
+        EXPECT_EQ(tstrings::toUtf16(c.utf8).empty(), !valid || c.utf8.empty()) << c.utf8;
+        if (c.utf8.empty()) continue;
+        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.utf8.data(),
+                                              static_cast<int>(c.utf8.size()), nullptr, 0);
+        EXPECT_EQ(units != 0, valid) << c.utf8;
     }
 }
 

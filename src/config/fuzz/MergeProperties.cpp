@@ -19,9 +19,10 @@
 #include "config/InstallKeys.h"
 #include "config/test/RecordingConfigFiles.h"
 #include "config/test/TableConfigMessages.h"
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 const char* const MergeProperties::kInstallFile = "C:\\cfg\\install.cfg";
+const char* const MergeProperties::kReadableFile = "C:\\cfg\\usage.cfg";
 
 namespace {
 
@@ -112,6 +113,35 @@ std::string valueIn(const ConfigWrapper& wrapper, const std::string& key, bool& 
     return value;
 }
 
+// Whether the text holds the name of a key that only the enterprise edition accepts, in any
+// letter case.
+bool namesEnterpriseOnlyKey(const std::string& text) {
+    const std::string lowered = lower(text);
+    for (const KeyDescriptor& descriptor : installKeyDescriptors())
+        if (descriptor.has(KeyDescriptor::kEnterpriseOnly) && lowered.find(lower(descriptor.name)) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The files the keys name: asked about only for a key that must name a readable file, which the
+// standard edition refuses before; a load that succeeds names only readable ones, and a file
+// that does not open fails the load with 307.
+void checkFilesAsked(InstallConfigData& config, const RecordingConfigFiles& files, int code) {
+    std::map<std::string, bool> named;
+    for (const KeyDescriptor& descriptor : installKeyDescriptors()) {
+        bool present = false;
+        const std::string value = valueIn(config.working(), descriptor.name, present);
+        if (present && descriptor.has(KeyDescriptor::kMustBeReadable)) named[value] = files.readable.count(value) != 0;
+    }
+    if (!config.IsInstallerEnterprise()) require(files.asked.empty(), "the standard edition asks about no file");
+    for (const std::string& path : files.asked)
+        require(named.count(path) != 0, "a file asked about is one that a key names");
+    if (code == 0)
+        for (const auto& file : named) require(file.second, "a load that succeeds names only files that open");
+    for (const std::string& path : files.asked)
+        if (!files.readable.count(path)) require(code == 307, "a file that does not open fails the load with 307");
+}
+
 }  // namespace
 
 void MergeProperties::prepareHost() {
@@ -146,12 +176,23 @@ void MergeProperties::loadAndCheck(const std::vector<std::string>& arguments, co
         std::fwrite(installText->data(), 1, installText->size(), file);
         std::fclose(file);
     }
+    loadAndCheck(arguments, installText, InstallConfigData::Edition::kStandard);
+    // The enterprise edition differs in the keys only it accepts: it runs for the inputs that
+    // name one of them.
+    bool namesEnterpriseKey = installText && namesEnterpriseOnlyKey(*installText);
+    for (const std::string& argument : arguments) namesEnterpriseKey = namesEnterpriseKey || namesEnterpriseOnlyKey(argument);
+    if (namesEnterpriseKey) loadAndCheck(arguments, installText, InstallConfigData::Edition::kEnterprise);
+}
+
+void MergeProperties::loadAndCheck(const std::vector<std::string>& arguments, const std::string* installText,
+                                   InstallConfigData::Edition edition) {
     // Built once, as the installer builds them once a run: they never change after.
     static const std::shared_ptr<const InstallTables> tables = std::make_shared<const InstallTables>();
     TableConfigMessages messages;
     RecordingConfigFiles files;
+    files.readable = {kReadableFile};
     SilentPrompts prompts;
-    InstallConfigData config(messages, files, prompts, tables);
+    InstallConfigData config(messages, files, prompts, tables, edition);
     const int code = config.LoadConfigSettings(arguments);
     require(isResultCode(code), "the result is one of the configuration's codes");
 
@@ -159,6 +200,7 @@ void MergeProperties::loadAndCheck(const std::vector<std::string>& arguments, co
     for (const KeyDescriptor& descriptor : descriptors)
         require(!config.exported().contains(descriptor.name) || config.working().contains(descriptor.name),
                 "the export holds no key that the working configuration lacks");
+    checkFilesAsked(config, files, code);
     if (code != 0) return;
 
     // What the sources give, later over earlier: the install file, then each argument as the

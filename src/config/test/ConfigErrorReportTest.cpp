@@ -54,8 +54,8 @@ TEST(ConfigErrorReport, EachCodeIsToldWithItsMessageFilledIn) {
 
 // The boxes take 1023 UTF-16 units of message and 255 of title: a character outside the basic
 // plane counts twice, and one that the cut splits leaves U+FFFD. Text that is not UTF-8 has no
-// wide form and shows as nothing, whatever the rest of the message.
-TEST(ConfigErrorReport, TextsAreCutInUtf16UnitsAndInvalidUtf8ShowsNothing) {
+// wide form: each faulty byte shows as U+FFFD, the rest of the message as it stands.
+TEST(ConfigErrorReport, TextsAreCutInUtf16UnitsAndInvalidUtf8ShowsReplaced) {
     const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, a surrogate pair
     const std::string replacement = "\xEF\xBF\xBD";
     const struct {
@@ -71,8 +71,10 @@ TEST(ConfigErrorReport, TextsAreCutInUtf16UnitsAndInvalidUtf8ShowsNothing) {
         {"T", std::string(1020, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "T",
          std::string(1020, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9"},
         {std::string(254, 't') + clef, "a", std::string(254, 't') + replacement, "a"},
-        {"T", "a\xFF" "b", "T", ""},
-        {"T", "a\xED\xA0\x80", "T", ""},  // an encoded surrogate
+        {"T", "a\xFF" "b", "T", "a" + replacement + "b"},
+        {"T", "a\xED\xA0\x80", "T", "a" + replacement + replacement + replacement},  // an encoded surrogate
+        {"T", "/q\xC0\x80", "T", "/q" + replacement + replacement},                     // an overlong NUL
+        {"T", std::string(1022, 'a') + "\xFF\xFF", "T", std::string(1022, 'a') + replacement},
         {"T", std::string("a\0b", 3), "T", std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "config/ConfigErrorMessages.h"
 #include "config/InstallConfigData.h"
 #include "config/InstallKeys.h"
+#include "config/PackageSettings.h"
 #include "config/test/RecordingConfigFiles.h"
 #include "config/test/TableConfigMessages.h"
 #include "settings/Exception.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     std::unique_ptr<InstallConfigData> make(Prompts& prompts) {
-        return std::make_unique<InstallConfigData>(messages, files, prompts);
+        return std::make_unique<InstallConfigData>(messages, files, prompts, nullptr, edition);
     }
     // Arguments after the program path, on a fresh configuration kept in `config`.
     int load(std::vector<std::string> arguments, Prompts& prompts) {
@@ -98,6 +99,7 @@ protected:
     TableConfigMessages messages;
     RecordingConfigFiles files;
     SilentPrompts quiet;
+    InstallConfigData::Edition edition = InstallConfigData::Edition::kStandard;
     std::unique_ptr<InstallConfigData> config;
     const std::string installFile = "C:\\qrt-config-test\\install.cfg";
 
@@ -130,7 +132,7 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
         std::vector<std::string> arguments;
         std::optional<std::string> installText;  // written to the install file when given
         int code;
-        std::string told;         // empty: nothing told; "<empty>": a message without text
+        std::string told;         // empty: nothing told
     } cases[] = {
         {{"/S"}, std::nullopt, 313, "3089 \"/S\";"},
         {{"FOO=1", "BAR=2"}, std::nullopt, 313, "3089 \"FOO=1\";\"BAR=2\";"},
@@ -145,10 +147,15 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
         // An argument is one line: a line break would load more keys and cut MSI_CMDLINE short.
         {{"/qn", "REBOOT=ReallySuppress\nSTATIC=1"}, std::nullopt, 313, "3089 \"REBOOT=ReallySuppress\nSTATIC=1\";"},
         {{"INSTALLDIR=C:\\Q\r\n"}, std::nullopt, 313, "3089 \"INSTALLDIR=C:\\Q\r\n\";"},
-        // The rest of a prefix switch reaches MSI_CMDLINE as it stands: it must be text
-        // (the message naming it is not, and shows empty).
-        {{"/q\xD1\x91\xFF"}, std::nullopt, 314, "<empty>"},
-        {{"REBOOT=\xFF"}, std::nullopt, 314, "<empty>"},
+        // A passed-through argument reaches MSI_CMDLINE as it stands: it must convert whole, by
+        // the strict check (an overlong form and an encoded surrogate pass the format's
+        // structural test). The message names it, its faulty bytes shown as U+FFFD.
+        {{"/q\xD1\x91\xFF"}, std::nullopt, 314, "3089 \"/q\xD1\x91\xEF\xBF\xBD\";"},
+        {{"REBOOT=\xFF"}, std::nullopt, 314, "3089 \"REBOOT=\xEF\xBF\xBD\";"},
+        {{"/qn", "/q\xC0\x80"}, std::nullopt, 314, "3089 \"/q\xEF\xBF\xBD\xEF\xBF\xBD\";"},
+        {{"REBOOT=\xED\xA0\x80"}, std::nullopt, 314, "3089 \"REBOOT=\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\";"},
+        {{"ADDLOCAL=a\xF4\x90\x80\x80", "/qn"}, std::nullopt, 314,
+         "3089 \"ADDLOCAL=a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\";"},
         {{"INSTALLCFG=C:\\nowhere\\install.cfg"}, std::nullopt, 304, "3075 C:\\nowhere\\install.cfg"},
         // Paths are as long as the system counts them: 87 Chinese characters are 261 bytes but
         // 90 units, and the missing file is what is told. A path that is too long has its own
@@ -196,7 +203,7 @@ TEST_F(InstallConfigMergeTest, EachFailureGivesItsCodeAndItsMessage) {
                 continue;
             }
             ASSERT_EQ(prompts.told.size(), 1u) << c.arguments[0];
-            EXPECT_EQ(prompts.told[0].text, told == "<empty>" ? "" : told);
+            EXPECT_EQ(prompts.told[0].text, told);
             EXPECT_EQ(prompts.told[0].caption, "3073 %s");
         }
     }
@@ -315,6 +322,84 @@ TEST_F(InstallConfigMergeTest, PackageTextsKeepEveryCharacterAndEveryGivenText) 
         EXPECT_EQ(working("MSI_CMDLINE"), c.msiCmdline) << c.arguments[1];
         EXPECT_EQ(config->GetLogFilePath(), c.logFile) << c.arguments[1];
         EXPECT_FALSE(config->HasSetting("/l"));
+    }
+}
+
+// What the run hands the package install beside the properties: MSI_CMDLINE and CMDLINE as one
+// extra text, and the install directory as given, from wherever it came.
+TEST_F(InstallConfigMergeTest, TheInstallGetsTheExtraTextsAndTheDirectoryAsGiven) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<std::string> installText;
+        std::string extra;
+        std::string directory;
+    } cases[] = {
+        {{"/s"}, std::nullopt, "", ""},
+        {{"/s", "/qn", "REBOOT=ReallySuppress"}, std::nullopt, "/qn REBOOT=ReallySuppress", ""},
+        {{"/s", "/qn", "MSI_CMDLINE=A=\xE6\x97\xA5", "CMDLINE=B=\xC3\xA9"}, std::nullopt,
+         "A=\xE6\x97\xA5 /qn B=\xC3\xA9", ""},
+        {{"/s", "STATIC=1", "CMDLINE=Q=\"Gr\xC3\xBC\xC3\x9F" "e\""}, std::nullopt,
+         " STATIC=\"1\" Q=\"Gr\xC3\xBC\xC3\x9F" "e\"", ""},
+        {{"/s", "INSTALLDIR=C:\\Program Files\\\xCE\xA9"}, std::nullopt,
+         " INSTALLDIR=\"C:\\Program Files\\\xCE\xA9\"", "C:\\Program Files\\\xCE\xA9"},
+        {{"/s", "<install>"}, "INSTALLDIR=C:\\From File\n",
+         " INSTALLDIR=\"C:\\From File\" INSTALLCFG=\"C:\\qrt-config-test\\install.cfg\"", "C:\\From File"},
+        {{"/s", "<install>", "INSTALLDIR=C:\\Q"}, "INSTALLDIR=C:\\From File\n",
+         " INSTALLDIR=\"C:\\Q\" INSTALLCFG=\"C:\\qrt-config-test\\install.cfg\"", "C:\\Q"},
+    };
+    for (const auto& c : cases) {
+        if (c.installText) writeFile(installFile, *c.installText);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument == "<install>" ? installCfg() : argument);
+        ASSERT_EQ(load(arguments), 0) << c.arguments.back();
+        EXPECT_EQ(ExtraCommandLine(*config), c.extra) << c.arguments.back();
+        EXPECT_EQ(InstallDirectorySetting(*config), c.directory) << c.arguments.back();
+    }
+}
+
+// The enterprise-only keys name files that must open for reading; the standard edition refuses
+// the keys themselves, before any file is asked about.
+TEST_F(InstallConfigMergeTest, EnterpriseKeysNameFilesThatOpen) {
+    files.readable = {"C:\\u.cfg", "C:\\r.jar"};
+    const struct {
+        InstallConfigData::Edition edition;
+        std::vector<std::string> arguments;
+        std::optional<std::string> installText;
+        int code;
+        std::string told;  // for a load that succeeds: the property CMDLINE holds
+    } cases[] = {
+        {InstallConfigData::Edition::kEnterprise, {"USAGETRACKER_CFG=C:\\u.cfg"}, std::nullopt, 0,
+         "USAGETRACKER_CFG=\"C:\\u.cfg\""},
+        {InstallConfigData::Edition::kEnterprise, {"DEPLOYMENT_RULE_SET=C:\\r.jar"}, std::nullopt, 0,
+         "DEPLOYMENT_RULE_SET=\"C:\\r.jar\""},
+        {InstallConfigData::Edition::kEnterprise, {"<install>"}, "USAGETRACKER_CFG=C:\\u.cfg\n", 0,
+         "USAGETRACKER_CFG=\"C:\\u.cfg\""},
+        {InstallConfigData::Edition::kEnterprise, {"USAGETRACKER_CFG=C:\\missing.cfg"}, std::nullopt, 307,
+         "3081 \"USAGETRACKER_CFG\";"},
+        {InstallConfigData::Edition::kEnterprise, {"<install>"}, "DEPLOYMENT_RULE_SET=C:\\u.jar\n", 307,
+         "3081 \"DEPLOYMENT_RULE_SET\";"},
+        {InstallConfigData::Edition::kStandard, {"USAGETRACKER_CFG=C:\\u.cfg"}, std::nullopt, 3090,
+         "3089 \"USAGETRACKER_CFG\";"},
+    };
+    for (const auto& c : cases) {
+        edition = c.edition;
+        if (c.installText) writeFile(installFile, *c.installText);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument == "<install>" ? installCfg() : argument);
+        RecordingPrompts prompts;
+        files.asked.clear();
+        EXPECT_EQ(load(arguments, prompts), c.code) << c.arguments[0];
+        EXPECT_EQ(config->IsInstallerEnterprise(), c.edition == InstallConfigData::Edition::kEnterprise);
+        EXPECT_EQ(files.asked.empty(), c.edition == InstallConfigData::Edition::kStandard) << c.arguments[0];
+        if (c.code == 0) {
+            EXPECT_TRUE(prompts.told.empty()) << c.arguments[0];
+            EXPECT_THAT(working("CMDLINE"), HasSubstr(c.told));
+            continue;
+        }
+        ASSERT_EQ(prompts.told.size(), 1u) << c.arguments[0];
+        EXPECT_EQ(prompts.told[0].text, c.told);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/Tstrings.h"
 #include "base/Prompts.h"
 #include "config/InstallConfigData.h"
+#include "config/PackageSettings.h"
 #include "driver/ConfigurationSteps.h"
 #include "locale/Locale.h"
 #include "metrics/ProductValues.h"

@@ -48,6 +48,10 @@ TEST(FamilyTable, ReadsValuesWithTheirDefaults) {
          document(family("1.6.0", "<latestVersion></latestVersion><baselineVersion/><ranges>" +
                                       range("", "") + "</ranges>")),
          "1.6.0", "1.6.0", "1.6.0", "1.6.0", "1.6.0"},
+        {"a range without maxVersion ends at the latest, not at the id",
+         document(family("1.7.0", "<latestVersion>1.7.0_80</latestVersion><ranges><range><minVersion>1.7.0_10"
+                                  "</minVersion></range></ranges>")),
+         "1.7.0", "1.7.0_80", "1.7.0", "1.7.0_10", "1.7.0_80"},
         {"only the first range counts", kDocument, "1.7.0", "1.7.0_80", "1.7.0_80", "1.7.0_01", "1.7.0_79"},
         {"a range outside ranges is not read",
          document(family("1.7.0", "<latestVersion>1.7.0_80</latestVersion>" + range("1.7.0_10", "1.7.0_20"))),

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 namespace {
 
@@ -26,11 +26,33 @@ TEST(StrictUtf8, RefusesWhatTheWideConversionRefuses) {
     for (const auto& c : cases) {
         std::u32string points;
         EXPECT_EQ(strict_utf8::decode(c.text, points), c.valid) << c.text;
+        EXPECT_EQ(strict_utf8::isValid(c.text), c.valid) << c.text;
+        EXPECT_EQ(strict_utf8::withReplacements(c.text) == c.text, c.valid) << c.text;
         EXPECT_EQ(strict_utf8::convertsWhole(c.text), c.whole) << c.text;
     }
     std::u32string points;
     ASSERT_TRUE(strict_utf8::decode("a\xC3\xA9\xF0\x9D\x84\x9E", points));
     EXPECT_EQ(points, std::u32string({U'a', U'\u00E9', U'\U0001D11E'}));
+}
+
+// A faulty text shown: each byte that starts no valid sequence becomes U+FFFD, whatever
+// follows it, and the valid characters around stay.
+TEST(StrictUtf8, ShowsEachFaultyByteAsAReplacement) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"/q\xC0\x80", "/q" + r + r},
+        {"REBOOT=\xED\xA0\x80", "REBOOT=" + r + r + r},
+        {"\xC3\xA9\xFF\xC3\xA9", "\xC3\xA9" + r + "\xC3\xA9"},
+        {"a\xE2\x82", "a" + r + r},
+        {"\xF4\x90\x80\x80z", r + r + r + r + "z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strict_utf8::withReplacements(c.text), c.shown) << c.text;
+        EXPECT_TRUE(strict_utf8::isValid(strict_utf8::withReplacements(c.text))) << c.text;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "settings/StrictUtf8.h"
+#include "base/StrictUtf8.h"
 
 #include <cstdint>
 
@@ -48,11 +48,17 @@ bool decode(const std::string& text, std::u32string& points) {
     return true;
 }
 
-bool convertsWhole(const std::string& text) {
-    if (text.find('\0') != std::string::npos) return false;
-    std::u32string points;
-    return decode(text, points);
+bool isValid(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        char32_t point = 0;
+        const size_t length = next(text, at, point);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
 }
+
+bool convertsWhole(const std::string& text) { return text.find('\0') == std::string::npos && isValid(text); }
 
 std::string cutToUtf16Units(const std::string& text, size_t units) {
     size_t used = 0;
@@ -66,6 +72,17 @@ std::string cutToUtf16Units(const std::string& text, size_t units) {
         at += length;
     }
     return text;
+}
+
+std::string withReplacements(const std::string& text) {
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        char32_t point = 0;
+        const size_t length = next(text, at, point);
+        shown += length == 0 ? std::string(kReplacement) : text.substr(at, length);
+        at += length == 0 ? 1 : length;
+    }
+    return shown;
 }
 
 }  // namespace strict_utf8
