@@ -207,26 +207,30 @@ work="$PREFIX/drive_c/bench"
 folder_windows='C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\bench'
 folder="$(user_data_folder)/Kiv/Quor/bench"
 mkdir -p "$work" "$folder"
-# native_ms COMMAND...: REPS runs of a host command, in ms; the copy goes after each.
+# native_ms COMMAND...: REPS runs of a host command, in ms: the median run's time times REPS
+# (a run the scheduler held up stays out); the copy goes after each run.
 native_ms() {
-  local total=0 start end
+  local start end times=()
   for _ in $(seq "$reps"); do
     start=$EPOCHREALTIME
     "$@"
     end=$EPOCHREALTIME
     rm -f "$folder/package.msi"
-    total=$((total + ${end/./} - ${start/./}))
+    times+=("$((${end/./} - ${start/./}))")
   done
-  calc '%.1f' "$total / 1000"
+  calc '%.1f' "$(printf '%s\n' "${times[@]}" | median) * $reps / 1000"
 }
 block_copy() {
   dd if="$work/standin.msi" of="$folder/package.msi" bs=8192 status=none
   cmp -s "$work/standin.msi" "$folder/package.msi"
 }
-# bench_extract [--no-hold]: REPS extractions by extract_bench in one process, in ms.
+# bench_extract [--no-hold]: REPS extractions by extract_bench in one process, in ms, as the
+# median extraction's time times REPS.
 bench_extract() {
-  in_wine "$QRT_BUILD_DIR/extract_bench.exe" 'C:\bench\package.dll' "$folder_windows" "$reps" "$@" |
-    tr -d '\r' | sed -n 's/^extract ms: //p' | awk '{ total += $1 } END { printf "%.1f\n", total }'
+  local median_ms
+  median_ms=$(in_wine "$QRT_BUILD_DIR/extract_bench.exe" 'C:\bench\package.dll' "$folder_windows" "$reps" "$@" |
+              tr -d '\r' | sed -n 's/^extract ms: //p' | median)
+  calc '%.1f' "$median_ms * $reps"
 }
 extraction_side() { last_extract=$(bench_extract); last_writes_only=$(bench_extract --no-hold); }
 native_side() { last_blocks=$(native_ms block_copy); last_copy=$(native_ms cp "$work/standin.msi" "$folder/package.msi"); }
@@ -283,12 +287,27 @@ startup_seen() {
   rm -f "$watch_out"
   [ -n "$seen_ms" ] || { note "the UI driver saw no window"; return 1; }
 }
+# cpu_ms_of PROGRAM: the CPU time in ms of this prefix's process of PROGRAM (the regular
+# expression of its file name; the command line must begin with it, so that the launcher whose
+# arguments name the program is not taken for it), from the scheduler's own count of each of its threads (in ns, where the user and
+# system ticks of /proc/PID/stat have a grain of 10 ms).
+cpu_ms_of() {
+  local pid
+  for pid in $(pgrep -f "^[^ ]*$1" || true); do
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$PREFIX"; then
+      cat "/proc/$pid"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.1f\n", ns / 1e6 }'
+      return
+    fi
+  done
+  note "no process $1 in the prefix"
+  return 1
+}
 welcome_page() {
   desktop_prefix
   watch_for "Quor Setup - Welcome"
   INSTALLER_EXE="$QRT_BUILD_DIR/$(installer_of "$size")" start_installer
   startup_seen
-  last_welcome=$seen_ms
+  last_welcome=$seen_ms last_welcome_cpu=$(cpu_ms_of 'qrtoffline[-a-z]*\.exe')
   ui press "Quor Setup - Welcome" Cancel >/dev/null
   ui press "Quor Setup" Yes >/dev/null
   wait_installer
@@ -300,51 +319,43 @@ minimal_dialog() {
   ( timeout 120 "$wine_run" --prefix "$PREFIX" "$QRT_BUILD_DIR/minimal_dialog.exe" >/dev/null 2>&1 ) &
   dialog_pid=$!
   startup_seen
-  last_minimal=$seen_ms
+  last_minimal=$seen_ms last_minimal_cpu=$(cpu_ms_of 'minimal_dialog\.exe')
   ui close "Minimal Dialog" >/dev/null
   wait "$dialog_pid" || true
 }
 for size in "${sizes[@]}"; do
-  welcome=() minimal=() startup_ratios=()
+  welcome=() minimal=() startup_ratios=() welcome_cpu=() minimal_cpu=() startup_cpu_ratios=()
   for pair in $(seq "$pairs"); do
     in_pair_order "$pair" welcome_page minimal_dialog
     welcome+=("$last_welcome") minimal+=("$last_minimal")
+    welcome_cpu+=("$last_welcome_cpu") minimal_cpu+=("$last_minimal_cpu")
     startup_ratios+=("$(calc '%.4f' "$last_welcome / $last_minimal")")
-    note "start-up $size pair $pair: welcome page $last_welcome ms, minimal dialog $last_minimal ms"
+    startup_cpu_ratios+=("$(calc '%.4f' "$last_welcome_cpu / $last_minimal_cpu")")
+    note "start-up $size pair $pair: welcome page $last_welcome ms (CPU $last_welcome_cpu ms)," \
+         "minimal dialog $last_minimal ms (CPU $last_minimal_cpu ms)"
   done
   goal="-"
   [ "$size" = usual ] && goal="ratio <= 1.5"
   row "start-up to welcome page, $size" "$goal" "$(printf '%s\n' "${welcome[@]}" | median) ms" \
     "$(printf '%s\n' "${minimal[@]}" | median) ms" "$(spread "${startup_ratios[@]}")"
+  row "  CPU time of the program to it" "-" "$(printf '%s\n' "${welcome_cpu[@]}" | median) ms" \
+    "$(printf '%s\n' "${minimal_cpu[@]}" | median) ms" "$(spread "${startup_cpu_ratios[@]}")"
 done
 
 # --- Idle cost: CPU time of the installer over 10 s while the progress page shows and no
 # operation is posted (the page of TEST_PROGRESS_DIALOG), in as many rounds as there are pairs.
-# installer_ticks: user and system clock ticks of this prefix's installer process.
-installer_ticks() {
-  local pid
-  for pid in $(pgrep -f 'qrtoffline\.exe' || true); do
-    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$PREFIX"; then
-      awk '{ print $14 + $15 }' "/proc/$pid/stat"
-      return
-    fi
-  done
-  echo "installer process not found" >&2
-  return 1
-}
 idle=()
-ticks_per_second=$(getconf CLK_TCK)
 for round in $(seq "$pairs"); do
   bench_prefix
   start_installer TEST_PROGRESS_DIALOG=1
   ui wait "Quor Setup - Progress" 60000 >/dev/null
   sleep 1
-  before=$(installer_ticks)
+  before=$(cpu_ms_of 'qrtoffline\.exe')
   sleep 10
-  after=$(installer_ticks)
+  after=$(cpu_ms_of 'qrtoffline\.exe')
   ui escape "Quor Setup - Progress" >/dev/null
   wait_installer
-  idle+=("$(calc '%.2f' "($after - $before) * 100 / $ticks_per_second / 10")")
+  idle+=("$(calc '%.2f' "($after - $before) / 100")")
   note "idle round $round: ${idle[-1]} % of a core"
 done
 cpu=$(printf '%s\n' "${idle[@]}" | median)
