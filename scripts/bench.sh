@@ -6,8 +6,9 @@
 # the installer first in odd pairs and the baseline first in even ones, so that a change of the
 # machine's load strikes both sides of a pair alike. The ratio shown is the median of the pairs'
 # ratios, with the lowest and the highest beside it; the measured and baseline columns are each
-# side's median. N pairs (7 by default). Beside the wall time of the install, the CPU time of
-# every process each side starts (tools/cpu-time), which the load moves less.
+# side's median. N pairs (7 by default). Beside the wall time of the install and of the start-up,
+# the CPU time of the processes each side starts (tools/cpu-time; the program's own up to its
+# window), which the load moves less.
 # Code sizes come from the release presets (x86-release, x64-release); the runs use the x64
 # preset (the same code generation with the tests' addresses) under Wine, each in a fresh copy
 # of the tests' prefix with its server started, under Xvfb when there is no display. The install,
@@ -199,30 +200,23 @@ for size in "${sizes[@]}"; do
   row "  engine's end to exit" "flat with size" "$(printf '%s\n' "${afters[@]}" | median) ms" "-" "-"
 done
 
-# --- Extraction as the run does it (8 KiB writes, then the hold's read-back), against the same bytes written natively in 8 KiB blocks and compared once
-# with their source, and against cp. The package is the resource 103 of a resource-only library
-# made here. Each pair measures the four, in turn forwards and backwards.
+# --- Extraction as the run does it (8 KiB writes, then the hold's read-back), against the same
+# bytes written natively in 8 KiB blocks and compared once with their source, and against the
+# kernel's copy (as cp), each side in one process. The package is the resource 103 of a
+# resource-only library made here. Each pair measures both sides, in turn forwards and backwards.
 fresh_started_prefix
 work="$PREFIX/drive_c/bench"
 folder_windows='C:\users\'"$(id -un)"'\AppData\LocalLow\Kiv\Quor\bench'
 folder="$(user_data_folder)/Kiv/Quor/bench"
 mkdir -p "$work" "$folder"
-# native_ms COMMAND...: REPS runs of a host command, in ms: the median run's time times REPS
-# (a run the scheduler held up stays out); the copy goes after each run.
+# native_ms [--copy]: the native baseline (tools/write-blocks: 8 KiB writes and one comparison,
+# or with --copy the kernel's copy), REPS times in one process, in ms: the median rep's time
+# times REPS (a rep the scheduler held up stays out).
 native_ms() {
-  local start end times=()
-  for _ in $(seq "$reps"); do
-    start=$EPOCHREALTIME
-    "$@"
-    end=$EPOCHREALTIME
-    rm -f "$folder/package.msi"
-    times+=("$((${end/./} - ${start/./}))")
-  done
-  calc '%.1f' "$(printf '%s\n' "${times[@]}" | median) * $reps / 1000"
-}
-block_copy() {
-  dd if="$work/standin.msi" of="$folder/package.msi" bs=8192 status=none
-  cmp -s "$work/standin.msi" "$folder/package.msi"
+  local median_ms
+  median_ms=$("$root/tools/write-blocks" "$work/standin.msi" "$folder/package.msi" "$reps" "$@" |
+              sed -n 's/^ms: //p' | median)
+  calc '%.1f' "$median_ms * $reps"
 }
 # bench_extract [--no-hold]: REPS extractions by extract_bench in one process, in ms, as the
 # median extraction's time times REPS.
@@ -233,7 +227,7 @@ bench_extract() {
   calc '%.1f' "$median_ms * $reps"
 }
 extraction_side() { last_extract=$(bench_extract); last_writes_only=$(bench_extract --no-hold); }
-native_side() { last_blocks=$(native_ms block_copy); last_copy=$(native_ms cp "$work/standin.msi" "$folder/package.msi"); }
+native_side() { last_blocks=$(native_ms); last_copy=$(native_ms --copy); }
 for size in "${sizes[@]}"; do
   cp "$QRT_BUILD_DIR/packages/$(package_of "$size")" "$work/standin.msi"
   bytes=$(stat -c %s "$work/standin.msi")
@@ -254,12 +248,12 @@ for size in "${sizes[@]}"; do
     copy_ratios+=("$(calc '%.4f' "$last_copy / $last_extract")")
     writes_ratios+=("$(calc '%.4f' "$last_copy / $last_writes_only")")
     note "extraction $size pair $pair: $last_extract ms (writes only $last_writes_only ms)," \
-         "8 KiB + read $last_blocks ms, cp $last_copy ms"
+         "8 KiB + read $last_blocks ms, copy $last_copy ms"
   done
   rate() { calc '%.0f MiB/s' "$mib * 1000 / $(printf '%s\n' "$@" | median)"; }
   row "extraction $size vs 8 KiB + read" "throughput >= 0.8" "$(rate "${extracts[@]}")" "$(rate "${blocks[@]}")" \
     "$(spread "${block_ratios[@]}")"
-  row "  vs cp" "-" "$(rate "${extracts[@]}")" "$(rate "${copies[@]}")" "$(spread "${copy_ratios[@]}")"
+  row "  vs kernel copy (as cp)" "-" "$(rate "${extracts[@]}")" "$(rate "${copies[@]}")" "$(spread "${copy_ratios[@]}")"
   row "  profile: the writes without hold" "-" "$(rate "${writes_only[@]}")" "$(rate "${copies[@]}")" \
     "$(spread "${writes_ratios[@]}")"
 done
