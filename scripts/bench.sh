@@ -83,7 +83,8 @@ note() { echo "$*" >&2; }
 spread() {
   printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {
     m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2
-    printf "%.2f (%.2f-%.2f)\n", m, v[1], v[NR] }'
+    # Two decimals, three below 0.1, so that a small ratio keeps its difference from another.
+    printf (m < 0.1 ? "%.3f (%.3f-%.3f)\n" : "%.2f (%.2f-%.2f)\n"), m, v[1], v[NR] }'
 }
 # in_pair_order PAIR FIRST SECOND: runs the two commands, FIRST first in odd pairs.
 in_pair_order() {
