@@ -26,8 +26,11 @@
 //                                                tree along PATH (a drive item is the one naming "C:"),
 //                                                selects its last folder and presses OK
 //   uidriver rect CAPTION [TIMEOUT_MS]           waits for it and prints "rect: X Y WIDTH HEIGHT" on the screen
-//   uidriver startup CAPTION [TIMEOUT_MS]        waits for it, polling often, and prints "startup ms: N",
-//                                                the time from its process's start until it was seen
+//   uidriver startup CAPTION [TIMEOUT_MS]        prints "watching: CAPTION" once it polls, then waits for it,
+//                                                polling often, and prints "startup ms: N", the time from
+//                                                its process's start until it was seen (a benchmark starts
+//                                                the program after the first line: the driver's own start
+//                                                is then not in the figure)
 //   uidriver watch CAPTION ID UNTIL PERIOD_MS [TIMEOUT_MS [PICTURES]]  waits for it, prints its
 //                                                "rect: ..." and "bar: X Y WIDTH HEIGHT" (the progress
 //                                                bar ID's place in the window), then every PERIOD_MS asks the
@@ -683,6 +686,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"keys") return typeKeys(argv[2], argc - 3, argv + 3);
     if (command == L"startup") {
+        std::printf("watching: %s\n", utf8(argv[2]).c_str());
+        std::fflush(stdout);
         const HWND window = waitForWindow(argv[2], timeout, 2);
         if (!window) {
             std::printf("no window: %s\n", utf8(argv[2]).c_str());
