@@ -17,9 +17,14 @@
 //                                                takes input (visible, enabled, and a tab stop, a button or
 //                                                a link) in reading order: rows from top to bottom, each
 //                                                row from left to right, by their places on the screen
-//   uidriver keys CAPTION [KEY...]               brings the window to the foreground (checked), then types
-//                                                each KEY as the keyboard would (SendInput) and prints
-//                                                the state after it (below); without keys, the state only
+//   uidriver keys [--passing PAGE]... CAPTION [KEY...]  brings the window to the foreground (checked), then
+//                                                types each KEY as the keyboard would (SendInput) and prints
+//                                                the state after it (below); without keys, the state only.
+//                                                While it waits for the window, another window that has
+//                                                the foreground, is enabled and answers is a wrong page:
+//                                                it ends at once with 4 and "wrong page: FOUND (waiting
+//                                                for CAPTION)", unless it is a PAGE named by --passing (a
+//                                                page that goes by itself, as the progress page does)
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
 //                                                selects its last folder and presses OK
@@ -46,11 +51,13 @@
 // AttachThreadInput, changes as the thread reads key messages) and has gone round its message loop
 // once more. Exit code 1 when the window is disabled, does not take the foreground, loses it before
 // a key or goes away before its last key; 2 for an unknown key; 3 when a key cannot be typed on
-// this keyboard layout (VkKeyScanW knows no key for its letter).
-// TIMEOUT_MS only guards against a hang (5 minutes unless given: an emulated or busy machine
-// may be many times slower); 0 looks once. Before it reads or presses anything, the driver waits
-// until the window's thread has gone round its message loop, so that what the window did on
-// showing itself is done.
+// this keyboard layout (VkKeyScanW knows no key for its letter); 4 when the window never came or
+// a wrong page came instead.
+// TIMEOUT_MS only guards against a hang; 0 looks once. Unless given it is the hang guard of every
+// wait: QRT_UI_GUARD_MS, or 60 s, many times what a page takes to come up or answer on a busy
+// 2-core machine (the emulated 32-bit tier sets its own). Before it reads or presses anything, the
+// driver waits until the window's thread has gone round its message loop, so that what the window
+// did on showing itself is done.
 // Output lines: "caption: ...", then "CLASS ID: text" for every child window. Exit code 0 on
 // success, 1 when the window or button never appeared (or went away).
 #include <windows.h>
@@ -64,7 +71,16 @@
 
 namespace {
 
-const DWORD kHangGuardMs = 300000;
+// The bound of every wait of the driver (see the header).
+DWORD hangGuardMs() {
+    static const DWORD guard = [] {
+        wchar_t text[32] = {};
+        const DWORD length = GetEnvironmentVariableW(L"QRT_UI_GUARD_MS", text, 32);
+        const long value = length > 0 && length < 32 ? std::wcstol(text, nullptr, 10) : 0;
+        return value > 0 ? static_cast<DWORD>(value) : static_cast<DWORD>(60000);
+    }();
+    return guard;
+}
 
 std::string utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -275,7 +291,7 @@ int browse(HWND window, const std::wstring& path, DWORD timeout) {
 // Waits until the window has handled what it did on showing itself, then prints its caption and
 // the texts of its children. False (and a line saying so) when it went away first.
 bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
-    if (!settle(window, timeout == 0 ? kHangGuardMs : timeout)) {
+    if (!settle(window, timeout == 0 ? hangGuardMs() : timeout)) {
         std::printf("went away: %s\n", utf8(caption).c_str());
         return false;
     }
@@ -288,6 +304,8 @@ bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
 // The samples of `watch`: the window must answer within what Windows waits before it calls a
 // window not responding.
 const DWORD kNotRespondingMs = 5000;
+// The bound of a watch without TIMEOUT_MS.
+const DWORD kWatchGuardMs = 300000;
 
 int watch(const std::wstring& caption, int barId, const std::wstring& until, DWORD period, DWORD timeout) {
     const HWND window = waitForWindow(caption, timeout);
@@ -461,7 +479,7 @@ bool foregroundIsOf(DWORD thread) {
 
 bool roundTrip(HWND window) {
     DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kHangGuardMs, &ignored) != 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, hangGuardMs(), &ignored) != 0;
 }
 
 // Types one event of the key `vk` and waits until the window's thread has taken it from its queue
@@ -477,7 +495,7 @@ bool typeEvent(HWND window, WORD vk, bool up) {
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     const DWORD thread = threadOf(window);
     if (SendInput(1, &input, sizeof(input)) != 1) return false;
-    const ULONGLONG end = GetTickCount64() + kHangGuardMs;
+    const ULONGLONG end = GetTickCount64() + hangGuardMs();
     while (((GetKeyState(vk) & 0x8000) != 0) == up) {
         if (!IsWindow(window) || !foregroundIsOf(thread) || GetTickCount64() > end) return false;
         if (!roundTrip(window)) return false;
@@ -523,13 +541,54 @@ private:
     bool attached_ = false;
 };
 
-int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
-    const HWND window = waitForWindow(caption, kHangGuardMs);
-    if (!window) {
-        std::printf("no window: %s\n", utf8(caption).c_str());
-        return 1;
+HWND findWindow(const std::wstring& caption) {
+    Search search{caption};
+    EnumWindows(matchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Whether the foreground window is a page other than the one awaited and other than those that go
+// by themselves: shown, enabled (a page that ends disables itself first), with a caption, and
+// still the foreground once its thread has gone round its loop (so that it is not on its way out).
+bool isWrongPage(HWND front, const std::wstring& caption, const std::vector<std::wstring>& passing) {
+    if (!front || front == GetDesktopWindow() || !IsWindowVisible(front) || !IsWindowEnabled(front)) return false;
+    const std::wstring text = windowText(front);
+    if (text.empty() || text == caption) return false;
+    if (std::find(passing.begin(), passing.end(), text) != passing.end()) return false;
+    return settle(front, hangGuardMs()) && GetForegroundWindow() == front && IsWindowEnabled(front);
+}
+
+// Waits for the page of that caption. A key is typed into the page it was meant for or nowhere:
+// when another page has come up instead (a key before went elsewhere), the wait ends at once with
+// that page in `wrong`, rather than at the guard.
+HWND waitForPage(const std::wstring& caption, const std::vector<std::wstring>& passing, HWND& wrong) {
+    wrong = nullptr;
+    const ULONGLONG end = GetTickCount64() + hangGuardMs();
+    do {
+        if (const HWND page = findWindow(caption)) return page;
+        const HWND front = GetForegroundWindow();
+        if (isWrongPage(front, caption, passing) && !findWindow(caption)) {
+            wrong = front;
+            return nullptr;
+        }
+        Sleep(50);
+    } while (GetTickCount64() < end);
+    return findWindow(caption);
+}
+
+int typeKeys(const std::wstring& caption, const std::vector<std::wstring>& passing, int count, wchar_t** keys) {
+    HWND wrong = nullptr;
+    const HWND window = waitForPage(caption, passing, wrong);
+    if (wrong) {
+        std::printf("wrong page: %s (waiting for %s)\n", captionOf(wrong).c_str(), utf8(caption).c_str());
+        return 4;
     }
-    if (!settle(window, kHangGuardMs)) {
+    if (!window) {
+        std::printf("no window: %s (the foreground: %s)\n", utf8(caption).c_str(),
+                    captionOf(GetForegroundWindow()).c_str());
+        return 4;
+    }
+    if (!settle(window, hangGuardMs())) {
         std::printf("went away: %s\n", utf8(caption).c_str());
         return 1;
     }
@@ -545,7 +604,7 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
     // The activation reaches the window's thread as a message: it is handled once the thread
     // has gone round its loop.
     SetForegroundWindow(window);
-    if (!settle(window, kHangGuardMs) || GetForegroundWindow() != window) {
+    if (!settle(window, hangGuardMs()) || GetForegroundWindow() != window) {
         std::printf("not in the foreground: %s (the foreground: %s)\n", utf8(caption).c_str(),
                     captionOf(GetForegroundWindow()).c_str());
         return 1;
@@ -581,7 +640,7 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
         }
         typeStroke(window, stroke);
         std::printf("key: %s\n", utf8(name).c_str());
-        if (!settle(window, kHangGuardMs)) {
+        if (!settle(window, hangGuardMs())) {
             std::printf("went away: %s\n", utf8(caption).c_str());
             std::printf("foreground: %s\n", captionOf(GetForegroundWindow()).c_str());
             std::fflush(stdout);
@@ -597,7 +656,7 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone|inputs CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n"
-                             "       uidriver keys CAPTION [KEY...]\n");
+                             "       uidriver keys [--passing PAGE]... CAPTION [KEY...]\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -606,7 +665,7 @@ int wmain(int argc, wchar_t** argv) {
     const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible";
     const int timeoutArg = follow ? 5 : press || byId ? 4 : 3;
     if (follow && argc < 5) return 2;
-    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
+    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : hangGuardMs();
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
         while (waitForWindow(argv[2], 0)) {
@@ -620,10 +679,17 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"watch") {
         if (argc < 6) return 2;
-        const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kHangGuardMs;
+        // A watch lasts a whole install, not one wait: its bound is that of a long install.
+        const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kWatchGuardMs;
         return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout);
     }
-    if (command == L"keys") return typeKeys(argv[2], argc - 3, argv + 3);
+    if (command == L"keys") {
+        std::vector<std::wstring> passing;
+        int at = 2;
+        for (; at + 1 < argc && std::wstring(argv[at]) == L"--passing"; at += 2) passing.push_back(argv[at + 1]);
+        if (at >= argc) return 2;
+        return typeKeys(argv[at], passing, argc - at - 1, argv + at + 1);
+    }
     if (command == L"startup") {
         const HWND window = waitForWindow(argv[2], timeout, 2);
         if (!window) {
@@ -640,7 +706,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     if (!printSettled(window, argv[2], timeout)) return 1;
-    if (command == L"browse") return browse(window, argv[3], timeout == 0 ? kHangGuardMs : timeout);
+    if (command == L"browse") return browse(window, argv[3], timeout == 0 ? hangGuardMs() : timeout);
     if (command == L"rect") {
         RECT area = {};
         GetWindowRect(window, &area);
