@@ -40,7 +40,8 @@ declare -A welcome=([en]="Quor Setup - Welcome" [de]="Quor-Setup - Willkommen" [
 declare -A folder_page=([en]="Quor Setup - Destination Folder" [de]="Quor-Setup - Zielordner"
                         [ja]="Quor セットアップ - インストール先フォルダ")
 declare -A complete_page=([en]="Quor Setup - Complete" [de]="Quor-Setup - Abgeschlossen" [ja]="Quor セットアップ - 完了")
-progress_page="Quor Setup - Progress"
+declare -A progress_of=([en]="Quor Setup - Progress" [de]="Quor-Setup - Fortschritt" [ja]="Quor セットアップ - 進行状況")
+progress_page=${progress_of[en]}
 # Control ids: the welcome page's check box; the folder page's path, Change and Back; the complete
 # page's restart box and Back; the default buttons (1) and Cancel or Close (2).
 box=1025 folder_path=1034 change=1028 back=1029 restart_box=3044
@@ -349,7 +350,7 @@ for language in de ja; do
   fi
   out=$(typed "$f" "alt+&1")
   check "$language folder: Alt with Next's letter goes on" went_away "$out" "$f"
-  check "$language complete: the page comes up in the foreground" in_front --passing "$progress_page" "$c"
+  check "$language complete: the page comes up in the foreground" in_front --passing "${progress_of[$language]}" "$c"
   check "$language complete: Tab goes round every control that takes input in reading order" tab_cycle "$c" tab
   out=$(typed "$c" "alt+&2")
   check "$language complete: Alt with Close's letter closes the page" went_away "$out" "$c"

@@ -477,38 +477,64 @@ bool foregroundIsOf(DWORD thread) {
     return foreground && threadOf(foreground) == thread;
 }
 
+// The window is there, shown, and its thread has the foreground.
+bool inFront(HWND window, DWORD thread) { return IsWindow(window) && IsWindowVisible(window) && foregroundIsOf(thread); }
+
 bool roundTrip(HWND window) {
     DWORD_PTR ignored = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, hangGuardMs(), &ignored) != 0;
 }
 
+// What became of a key event.
+enum class Taken {
+    kTaken,      // the window's thread took it from its queue and went round its loop once more
+    kElsewhere,  // the window had gone or its thread had lost the foreground: the event went to
+                 // another window, as the key up of an Enter that ended its page does
+    kNotTaken,   // the window is there in the foreground, but its thread did not take the event
+};
+
 // Types one event of the key `vk` and waits until the window's thread has taken it from its queue
 // (the thread's key state, shared with ours, changes as the thread reads key messages), then goes
-// round the thread's loop once more so that what the event did is done. No wait when the window
-// has gone or its thread has lost the foreground: the event then went elsewhere. False when it did
-// not wait.
-bool typeEvent(HWND window, WORD vk, bool up) {
+// round the thread's loop once more so that what the event did is done.
+Taken typeEvent(HWND window, WORD vk, bool up) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     const DWORD thread = threadOf(window);
-    if (SendInput(1, &input, sizeof(input)) != 1) return false;
+    if (SendInput(1, &input, sizeof(input)) != 1) return Taken::kNotTaken;
     const ULONGLONG end = GetTickCount64() + hangGuardMs();
     while (((GetKeyState(vk) & 0x8000) != 0) == up) {
-        if (!IsWindow(window) || !foregroundIsOf(thread) || GetTickCount64() > end) return false;
-        if (!roundTrip(window)) return false;
+        if (!inFront(window, thread)) return Taken::kElsewhere;
+        if (GetTickCount64() > end || !roundTrip(window)) return inFront(window, thread) ? Taken::kNotTaken : Taken::kElsewhere;
     }
-    return roundTrip(window);
+    // A page that the event ended no longer answers.
+    roundTrip(window);
+    return Taken::kTaken;
 }
 
-void typeStroke(HWND window, const Stroke& stroke) {
-    for (const WORD modifier : stroke.modifiers) typeEvent(window, modifier, false);
-    typeEvent(window, stroke.key, false);
-    typeEvent(window, stroke.key, true);
-    for (auto modifier = stroke.modifiers.rbegin(); modifier != stroke.modifiers.rend(); ++modifier)
-        typeEvent(window, *modifier, true);
+// Types the stroke's events in order. Every key that went down comes up again, even after an
+// event that was not taken, so that no key stays held for the keys after it. The first event that
+// the window's thread did not take, with a description of it; none when all were taken or went
+// where an earlier one sent the foreground.
+bool typeStroke(HWND window, const Stroke& stroke, std::string& notTaken) {
+    std::vector<WORD> down;
+    auto type = [&](WORD vk, bool up) {
+        const Taken taken = typeEvent(window, vk, up);
+        if (taken == Taken::kNotTaken && notTaken.empty())
+            notTaken = "key " + std::to_string(vk) + (up ? " up" : " down");
+    };
+    for (const WORD modifier : stroke.modifiers) {
+        type(modifier, false);
+        down.push_back(modifier);
+    }
+    if (notTaken.empty()) {
+        type(stroke.key, false);
+        type(stroke.key, true);
+    }
+    for (auto modifier = down.rbegin(); modifier != down.rend(); ++modifier) type(*modifier, true);
+    return notTaken.empty();
 }
 
 void printKeyState(HWND window, DWORD thread) {
@@ -638,7 +664,13 @@ int typeKeys(const std::wstring& caption, const std::vector<std::wstring>& passi
                         utf8(std::wstring(1, letter)).c_str());
             return 3;
         }
-        typeStroke(window, stroke);
+        std::string notTaken;
+        if (!typeStroke(window, stroke, notTaken)) {
+            std::printf("not taken: %s, %s (the window's thread did not read it from its queue)\n", utf8(name).c_str(),
+                        notTaken.c_str());
+            printKeyState(window, thread);
+            return 1;
+        }
         std::printf("key: %s\n", utf8(name).c_str());
         if (!settle(window, hangGuardMs())) {
             std::printf("went away: %s\n", utf8(caption).c_str());
