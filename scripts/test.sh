@@ -41,11 +41,13 @@ jobs=$(nproc)
 
 passed=0 failed=0
 summary=$(mktemp)
+# phase NAME: marks the start of a build or a CTest run, with the time the command has taken so far.
+phase() { printf '=== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 # run_ctest NAME ARGS...: runs CTest, keeps its counts.
 run_ctest() {
   local name=$1
   shift
-  echo "=== $name"
+  phase "$name"
   # --timeout: the limit of a test that has none of its own.
   ctest -j "$jobs" --timeout 300 "$@" 2>&1 | tee "$summary"
   local line
@@ -65,7 +67,7 @@ run_ctest() {
 # The preset is configured every time, so that a build folder made before a preset changed
 # (its build type, say) follows the preset.
 build() {
-  echo "=== build $1"
+  phase "build $1"
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" "${@:2}"
 }
 
@@ -87,5 +89,6 @@ fi
 rm -f "$summary"
 
 echo
+phase end
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
