@@ -56,19 +56,32 @@ release_install() { : >"$(temp_folder)/qrt-standin-release"; }
 # one the scenario is at: when the window never comes, or another page (not a PAGE that goes by
 # itself) came in its place, the scenario ends at once, with the page it found, as every later
 # step would wait for a page that is not there.
+# Every call and what the driver printed go to a transcript too, shown when a check failed.
 typed() {
   local out rc=0
   out=$(ui keys "$@") || rc=$?
   printf '%s\n' "$out"
+  { printf '$ keys'; printf ' "%s"' "$@"; printf ' (exit code %s)\n%s\n' "$rc" "$out"; } >>"$transcript"
   if [ "$rc" = 4 ]; then
     tail -n 1 <<<"$out" >"$off_course"
     kill -USR1 "$$"
   fi
 }
 off_course=$(mktemp)
+transcript=$(mktemp)
+# show_transcript: the driver's last calls, after a failed check.
+show_transcript() {
+  if [ "$scenario_failures" -ne 0 ]; then
+    echo "the UI driver's last calls:"
+    tail -n 150 "$transcript"
+  fi
+  rm -f "$transcript"
+}
 stop_off_course() {
   echo "FAILED: the scenario is off its course: $(cat "$off_course")"
   rm -f "$off_course"
+  scenario_failures=$((scenario_failures + 1))
+  show_transcript
   exit 1
 }
 trap stop_off_course USR1
@@ -359,4 +372,5 @@ for language in de ja; do
   check "$language: the runtime is installed" is "$(installed_folder)" "$default_folder"
 done
 rm -f "$off_course"
+show_transcript
 finish

@@ -49,8 +49,10 @@
 // target's thread has the foreground; after every event of a key the driver waits until that
 // thread has taken it from its queue (the thread's key state, which the driver shares through
 // AttachThreadInput, changes as the thread reads key messages) and has gone round its message loop
-// once more. Exit code 1 when the window is disabled, does not take the foreground, loses it before
-// a key or goes away before its last key; 2 for an unknown key; 3 when a key cannot be typed on
+// once more. A key goes down only while the window's thread has the foreground, and that thread
+// must take it: "key NAME: ..." says which event of it was not typed, went elsewhere or was not
+// taken. Exit code 1 when the window is disabled, does not take the foreground, loses it before a
+// key, goes away before its last key or a key event fails so; 2 for an unknown key; 3 when a key cannot be typed on
 // this keyboard layout (VkKeyScanW knows no key for its letter); 4 when the window never came or
 // a wrong page came instead.
 // TIMEOUT_MS only guards against a hang; 0 looks once. Unless given it is the hang guard of every
@@ -505,36 +507,55 @@ Taken typeEvent(HWND window, WORD vk, bool up) {
     const DWORD thread = threadOf(window);
     if (SendInput(1, &input, sizeof(input)) != 1) return Taken::kNotTaken;
     const ULONGLONG end = GetTickCount64() + hangGuardMs();
-    while (((GetKeyState(vk) & 0x8000) != 0) == up) {
-        if (!inFront(window, thread)) return Taken::kElsewhere;
-        if (GetTickCount64() > end || !roundTrip(window)) return inFront(window, thread) ? Taken::kNotTaken : Taken::kElsewhere;
+    auto read = [vk, up] { return ((GetKeyState(vk) & 0x8000) != 0) == !up; };
+    while (!read()) {
+        // The thread may have read the event and ended its page since the state was looked at.
+        if (!inFront(window, thread)) return read() ? Taken::kTaken : Taken::kElsewhere;
+        if (GetTickCount64() > end || !roundTrip(window)) {
+            if (read()) break;
+            return inFront(window, thread) ? Taken::kNotTaken : Taken::kElsewhere;
+        }
     }
     // A page that the event ended no longer answers.
     roundTrip(window);
     return Taken::kTaken;
 }
 
-// Types the stroke's events in order. Every key that went down comes up again, even after an
-// event that was not taken, so that no key stays held for the keys after it. The first event that
-// the window's thread did not take, with a description of it; none when all were taken or went
-// where an earlier one sent the foreground.
-bool typeStroke(HWND window, const Stroke& stroke, std::string& notTaken) {
-    std::vector<WORD> down;
-    auto type = [&](WORD vk, bool up) {
-        const Taken taken = typeEvent(window, vk, up);
-        if (taken == Taken::kNotTaken && notTaken.empty())
-            notTaken = "key " + std::to_string(vk) + (up ? " up" : " down");
+// Types the stroke's events in order. A key goes down only while the window is up with its
+// thread in the foreground, and the window's thread must take each key down; a key up may go
+// where the key down sent the foreground (the key up of an Enter that ended its page). Every key
+// that went down comes up again, even after a fault, so that no key stays held for the keys after
+// it. False, with the first fault, when an event was not taken or a key down could not be typed
+// into the window.
+bool typeStroke(HWND window, const Stroke& stroke, std::string& fault) {
+    const DWORD thread = threadOf(window);
+    auto name = [](WORD vk, const char* event) { return "key " + std::to_string(vk) + " " + event; };
+    std::vector<WORD> held;
+    auto press = [&](WORD vk) {
+        if (!inFront(window, thread)) {
+            fault = name(vk, "down") + " not typed: the window is not in the foreground (the foreground: " +
+                    captionOf(GetForegroundWindow()) + ")";
+            return false;
+        }
+        const Taken taken = typeEvent(window, vk, false);
+        held.push_back(vk);
+        if (taken == Taken::kNotTaken) fault = name(vk, "down") + " not taken: the window's thread did not read it";
+        if (taken == Taken::kElsewhere)
+            fault = name(vk, "down") + " went elsewhere: the foreground went to " + captionOf(GetForegroundWindow());
+        return fault.empty();
     };
-    for (const WORD modifier : stroke.modifiers) {
-        type(modifier, false);
-        down.push_back(modifier);
+    auto release = [&](WORD vk) {
+        if (typeEvent(window, vk, true) == Taken::kNotTaken && fault.empty())
+            fault = name(vk, "up") + " not taken: the window's thread did not read it";
+    };
+    bool typed = true;
+    for (const WORD modifier : stroke.modifiers) typed = typed && press(modifier);
+    if (typed && press(stroke.key)) {
+        release(stroke.key);
+        held.pop_back();
     }
-    if (notTaken.empty()) {
-        type(stroke.key, false);
-        type(stroke.key, true);
-    }
-    for (auto modifier = down.rbegin(); modifier != down.rend(); ++modifier) type(*modifier, true);
-    return notTaken.empty();
+    for (auto key = held.rbegin(); key != held.rend(); ++key) release(*key);
+    return fault.empty();
 }
 
 void printKeyState(HWND window, DWORD thread) {
@@ -664,10 +685,9 @@ int typeKeys(const std::wstring& caption, const std::vector<std::wstring>& passi
                         utf8(std::wstring(1, letter)).c_str());
             return 3;
         }
-        std::string notTaken;
-        if (!typeStroke(window, stroke, notTaken)) {
-            std::printf("not taken: %s, %s (the window's thread did not read it from its queue)\n", utf8(name).c_str(),
-                        notTaken.c_str());
+        std::string fault;
+        if (!typeStroke(window, stroke, fault)) {
+            std::printf("key %s: %s\n", utf8(name).c_str(), fault.c_str());
             printKeyState(window, thread);
             return 1;
         }
