@@ -186,10 +186,13 @@ endfunction()
 # it with FRESH_PREFIX (for tests that install packages or otherwise change the machine).
 # WITH_SERVERS runs it beside the tests' HTTP and HTTPS servers on the loopback address
 # (tests/net/with-servers.sh tells it where they listen). TIMEOUT: the limit on this build's code
-# (qrt_test_limit), 120 s unless given.
+# (qrt_test_limit), 120 s unless given (180 s with FRESH_PREFIX: its copy of the prefix takes a
+# few seconds alone, many more beside the other tests' copies on a many-core machine).
 function(qrt_add_test name)
   cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX;WITH_SERVERS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
+  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
+    set(ARG_TIMEOUT 180)
+  elseif(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   if(QRT_FUZZ OR (QRT_NATIVE AND NOT ARG_PLATFORM_FREE))
@@ -262,10 +265,12 @@ set(QRT_SYSTEM_LOCALES en=en_US zh_CN=zh_CN ja=ja_JP zh_TW=zh_TW de=de_DE es=es_
 # N dots per inch (the tests' prefix copied with that DPI, tools/wine-run --dpi), with
 # QRT_EXPECT_DPI naming it. SIDE_BY_SIDE: the runs share the prefix of their DPI with nothing
 # but each other and read nothing of it that another changes (they write the log, read none), so
-# they need no lock of it. TIMEOUT: each run's limit (qrt_test_limit), 120 s unless given.
+# they need no lock of it. TIMEOUT: each run's limit (qrt_test_limit), 120 s unless given (180 s with FRESH_PREFIX).
 function(qrt_add_language_tests name target)
   cmake_parse_arguments(ARG "FRESH_PREFIX;SIDE_BY_SIDE" "DPI;TIMEOUT" "LANGUAGES;ARGS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
+  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
+    set(ARG_TIMEOUT 180)
+  elseif(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(fresh)
