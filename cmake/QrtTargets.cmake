@@ -157,13 +157,47 @@ function(qrt_add_library name)
   endif()
 endfunction()
 
-# qrt_add_test(NAME [PLATFORM_FREE] [FRESH_PREFIX] [WITH_SERVERS] SOURCES ... [DEPS ...])
+# The tests run side by side (ctest -j). Each has a limit that only bounds a hang, a few times
+# what it takes on a busy 2-core machine, so that a hang fails fast with its output; the 32-bit
+# tier's code runs emulated, QRT_TEST_TIME_FACTOR times slower.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(QRT_TEST_TIME_FACTOR 2)
+else()
+  set(QRT_TEST_TIME_FACTOR 1)
+endif()
+
+# qrt_test_limit(TEST SECONDS): the test's limit, SECONDS on this build's code.
+function(qrt_test_limit test seconds)
+  math(EXPR limit "${seconds} * ${QRT_TEST_TIME_FACTOR}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
+endfunction()
+
+# qrt_in_tests_prefix(TEST [DPI]): the test runs in the tests' prefix itself (of that DPI), not in
+# a copy: one such test at a time per prefix. They share its Wine server and its temporary
+# folder, with the process-wide log that tests read back, which a writer beside them would cut
+# (a record is dropped while another process holds the file).
+function(qrt_in_tests_prefix test)
+  set(lock qrt_tests_prefix)
+  if(ARGN)
+    set(lock qrt_tests_prefix_dpi${ARGN})
+  endif()
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${lock})
+endfunction()
+
+# qrt_add_test(NAME [PLATFORM_FREE] [FRESH_PREFIX] [WITH_SERVERS] [TIMEOUT SECONDS] SOURCES ... [DEPS ...])
 # One GoogleTest program; under Wine it runs in the tests' prefix, or in a throw-away copy of
 # it with FRESH_PREFIX (for tests that install packages or otherwise change the machine).
 # WITH_SERVERS runs it beside the tests' HTTP and HTTPS servers on the loopback address
-# (tests/net/with-servers.sh tells it where they listen).
+# (tests/net/with-servers.sh tells it where they listen). TIMEOUT: the limit on this build's code
+# (qrt_test_limit), 120 s unless given (180 s with FRESH_PREFIX: its copy of the prefix takes a
+# few seconds alone, many more beside the other tests' copies on a many-core machine).
 function(qrt_add_test name)
-  cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX;WITH_SERVERS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX;WITH_SERVERS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
+    set(ARG_TIMEOUT 180)
+  elseif(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   if(QRT_FUZZ OR (QRT_NATIVE AND NOT ARG_PLATFORM_FREE))
     return()
   endif()
@@ -184,17 +218,20 @@ function(qrt_add_test name)
     else()
       add_test(NAME ${name} COMMAND ${name})
     endif()
-    # A window nobody answers must fail the test, not hold up the run; the limit allows for a
-    # busy machine many times slower than a quiet one, and for the 32-bit build's emulated code.
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-      set_tests_properties(${name} PROPERTIES LABELS "unit;wine;x86" TIMEOUT 1200)
+      set_tests_properties(${name} PROPERTIES LABELS "unit;wine;x86")
     else()
-      set_tests_properties(${name} PROPERTIES LABELS "unit;wine" TIMEOUT 900)
+      set_tests_properties(${name} PROPERTIES LABELS "unit;wine")
+    endif()
+    if(NOT ARG_FRESH_PREFIX)
+      qrt_in_tests_prefix(${name})
     endif()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "unit;native")
   endif()
+  # A window nobody answers must fail the test, not hold up the run.
+  qrt_test_limit(${name} ${ARG_TIMEOUT})
 endfunction()
 
 # qrt_add_fuzzer(NAME SOURCES ... DEPS ... CORPUS dir [RUNS n])
@@ -224,7 +261,7 @@ function(qrt_add_fuzzer name)
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${CMAKE_BINARY_DIR}/corpus/${name}
                    -DCORPUS=${ARG_CORPUS} -DRUNS=${ARG_RUNS} -P ${CMAKE_SOURCE_DIR}/cmake/QrtFuzzRun.cmake)
-  set_tests_properties(${name} PROPERTIES LABELS "fuzz")
+  set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 300)
 endfunction()
 
 # The system locale (LC_ALL) in which each language of QRT_LANGUAGES runs under Wine: it picks
@@ -232,14 +269,22 @@ endfunction()
 set(QRT_SYSTEM_LOCALES en=en_US zh_CN=zh_CN ja=ja_JP zh_TW=zh_TW de=de_DE es=es_ES fr=fr_FR it=it_IT
                        ko=ko_KR pt_BR=pt_BR sv=sv_SE)
 
-# qrt_add_language_tests(NAME TARGET [FRESH_PREFIX] [DPI N] [LANGUAGES ...] [ARGS ...]): runs the
+# qrt_add_language_tests(NAME TARGET [FRESH_PREFIX] [SIDE_BY_SIDE] [DPI N] [TIMEOUT SECONDS] [LANGUAGES ...]
+#                        [ARGS ...]): runs the
 # test program TARGET once per language (of QRT_LANGUAGES, or those of LANGUAGES), as
 # NAME.<language>, in that language's system locale, with QRT_EXPECT_LOCALE naming the language;
 # FRESH_PREFIX gives each run a throw-away copy of the tests' prefix. DPI runs it on a screen of
 # N dots per inch (the tests' prefix copied with that DPI, tools/wine-run --dpi), with
-# QRT_EXPECT_DPI naming it.
+# QRT_EXPECT_DPI naming it. SIDE_BY_SIDE: the runs share the prefix of their DPI with nothing
+# but each other and read nothing of it that another changes (they write the log, read none), so
+# they need no lock of it. TIMEOUT: each run's limit (qrt_test_limit), 120 s unless given (180 s with FRESH_PREFIX).
 function(qrt_add_language_tests name target)
-  cmake_parse_arguments(ARG "FRESH_PREFIX" "DPI" "LANGUAGES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "FRESH_PREFIX;SIDE_BY_SIDE" "DPI;TIMEOUT" "LANGUAGES;ARGS" ${ARGN})
+  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
+    set(ARG_TIMEOUT 180)
+  elseif(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   set(fresh)
   if(ARG_FRESH_PREFIX)
     set(fresh --fresh)
@@ -272,7 +317,11 @@ function(qrt_add_language_tests name target)
                      ${CMAKE_SOURCE_DIR}/tools/with-locale ${system_locale}
                      ${CMAKE_SOURCE_DIR}/tools/wine-run --prefix ${QRT_TEST_WINEPREFIX} ${dpi} ${fresh}
                      $<TARGET_FILE:${target}> ${ARG_ARGS})
-    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages" TIMEOUT 600)
+    set_tests_properties(${name}.${language} PROPERTIES LABELS "unit;wine;languages")
+    qrt_test_limit(${name}.${language} ${ARG_TIMEOUT})
+    if(NOT ARG_FRESH_PREFIX AND NOT ARG_SIDE_BY_SIDE)
+      qrt_in_tests_prefix(${name}.${language} ${ARG_DPI})
+    endif()
   endforeach()
 endfunction()
 

@@ -40,7 +40,8 @@ declare -A welcome=([en]="Quor Setup - Welcome" [de]="Quor-Setup - Willkommen" [
 declare -A folder_page=([en]="Quor Setup - Destination Folder" [de]="Quor-Setup - Zielordner"
                         [ja]="Quor セットアップ - インストール先フォルダ")
 declare -A complete_page=([en]="Quor Setup - Complete" [de]="Quor-Setup - Abgeschlossen" [ja]="Quor セットアップ - 完了")
-progress_page="Quor Setup - Progress"
+declare -A progress_of=([en]="Quor Setup - Progress" [de]="Quor-Setup - Fortschritt" [ja]="Quor セットアップ - 進行状況")
+progress_page=${progress_of[en]}
 # Control ids: the welcome page's check box; the folder page's path, Change and Back; the complete
 # page's restart box and Back; the default buttons (1) and Cancel or Close (2).
 box=1025 folder_path=1034 change=1028 back=1029 restart_box=3044
@@ -50,9 +51,40 @@ install_status() { reg_query 64 "$product_key" InstallStatus | sed -n 's/.*REG_S
 held() { test -e "$(temp_folder)/qrt-standin-held"; }
 release_install() { : >"$(temp_folder)/qrt-standin-release"; }
 
-# typed CAPTION KEY...: types the keys into the window; the driver's lines, the window's state
-# after each key (an empty result when the window never came).
-typed() { ui keys "$@" || true; }
+# typed [--passing PAGE]... CAPTION KEY...: types the keys into the window; the driver's lines, the
+# window's state after each key. A key that went elsewhere leaves the run on another page than the
+# one the scenario is at: when the window never comes, or another page (not a PAGE that goes by
+# itself) came in its place, the scenario ends at once, with the page it found, as every later
+# step would wait for a page that is not there.
+# Every call and what the driver printed go to a transcript too, shown when a check failed.
+typed() {
+  local out rc=0
+  out=$(ui keys "$@") || rc=$?
+  printf '%s\n' "$out"
+  { printf '$ keys'; printf ' "%s"' "$@"; printf ' (exit code %s)\n%s\n' "$rc" "$out"; } >>"$transcript"
+  if [ "$rc" = 4 ]; then
+    tail -n 1 <<<"$out" >"$off_course"
+    kill -USR1 "$$"
+  fi
+}
+off_course=$(mktemp)
+transcript=$(mktemp)
+# show_transcript: the driver's last calls, after a failed check.
+show_transcript() {
+  if [ "$scenario_failures" -ne 0 ]; then
+    echo "the UI driver's last calls:"
+    tail -n 150 "$transcript"
+  fi
+  rm -f "$transcript"
+}
+stop_off_course() {
+  echo "FAILED: the scenario is off its course: $(cat "$off_course")"
+  rm -f "$off_course"
+  scenario_failures=$((scenario_failures + 1))
+  show_transcript
+  exit 1
+}
+trap stop_off_course USR1
 # value NAME TEXT: the last value of the state line NAME ("focus", "foreground", "checked 1025").
 value() { sed -n "s/^$1: //p" <<<"$2" | tail -n 1; }
 # values NAME TEXT: every value of the state line NAME, one a line.
@@ -110,9 +142,9 @@ tab_to() {
 }
 # went_away TEXT CAPTION: the driver saw the window go after the last key.
 went_away() { has_line "$1" "went away: $2"; }
-# in_front CAPTION: the window is there, enabled, and has the foreground by itself, before the
-# driver asks for it: a user without a mouse could not give it the foreground.
-in_front() { is "$(value "foreground on arrival" "$(typed "$1")")" "$1"; }
+# in_front [--passing PAGE]... CAPTION: the window is there, enabled, and has the foreground by
+# itself, before the driver asks for it: a user without a mouse could not give it the foreground.
+in_front() { is "$(value "foreground on arrival" "$(typed "$@")")" "${@: -1}"; }
 # same_state TEXT: the foreground and the focus after every key are what they were before the first.
 same_state() {
   local name
@@ -164,10 +196,10 @@ check "welcome: Space again clears it" is "$(value "checked $box" "$out")" 0
 check "welcome: the check box keeps the focus" is "$(value focus "$out")" "Button $box"
 out=$(typed "$w" enter)
 check "welcome: Enter on the check box presses Install" went_away "$out" "$w"
-check "the install is held on its way" eventually held
 state=$(typed "$progress_page")
 check "progress: the page comes up in the foreground" \
   is "$(value "foreground on arrival" "$state")" "$progress_page"
+check "the install is held on its way" eventually held
 out=$(typed "$progress_page" tab enter esc)
 check "progress: Tab, Enter and Esc were typed into the page" \
   is "$(values key "$out" | tr '\n' ' ')" "tab enter esc "
@@ -176,7 +208,7 @@ check "progress: no question appears" ui gone "$question" 0
 check "progress: the page stays in the foreground" in_front "$progress_page"
 release_install
 c=${complete_page[en]}
-state=$(typed "$c")
+state=$(typed --passing "$progress_page" "$c")
 check "complete: the page comes up in the foreground" is "$(value "foreground on arrival" "$state")" "$c"
 check "complete: Close has the focus" is "$(value focus "$state")" "Button 2"
 check "complete: the controls that take input, in reading order" inputs_are "$c" "SysLink 3041" "Button 2"
@@ -235,7 +267,7 @@ check "folder: Change keeps the focus" is "$(value focus "$state")" "Button $cha
 check "folder: the folder is as it was" folder_shown "$default_folder" "$f"
 out=$(typed "$f" "alt+&1")
 check "folder: Alt+N goes on" went_away "$out" "$f"
-check "complete: the page comes up in the foreground" in_front "$c"
+check "complete: the page comes up in the foreground" in_front --passing "$progress_page" "$c"
 out=$(typed "$c" "alt+&2")
 check "complete: Alt+C closes the page" went_away "$out" "$c"
 wait_installer
@@ -331,7 +363,7 @@ for language in de ja; do
   fi
   out=$(typed "$f" "alt+&1")
   check "$language folder: Alt with Next's letter goes on" went_away "$out" "$f"
-  check "$language complete: the page comes up in the foreground" in_front "$c"
+  check "$language complete: the page comes up in the foreground" in_front --passing "${progress_of[$language]}" "$c"
   check "$language complete: Tab goes round every control that takes input in reading order" tab_cycle "$c" tab
   out=$(typed "$c" "alt+&2")
   check "$language complete: Alt with Close's letter closes the page" went_away "$out" "$c"
@@ -339,4 +371,6 @@ for language in de ja; do
   check "$language: the run ends with 0" is "$EXIT_CODE" 0
   check "$language: the runtime is installed" is "$(installed_folder)" "$default_folder"
 done
+rm -f "$off_course"
+show_transcript
 finish

@@ -36,7 +36,9 @@ as_user "${QRT_WINE_USER:-$(id -un)}" "${QRT_WINE_LOCALE:-}"
 # winding down would serve the new one.
 use_fresh_prefix() {
   local previous=${PREFIX:-}
-  "$wine_run" --prefix "$base_prefix" cmd /c exit 0
+  # On the tests' own display (tests/with-display.sh), if this scenario has its own: the shared
+  # prefix's server, if this starts it, outlives the scenario.
+  DISPLAY=${QRT_SHARED_DISPLAY:-${DISPLAY:-}} "$wine_run" --prefix "$base_prefix" cmd /c exit 0
   PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrt-scenario.XXXXXX")
   cp -a "$base_prefix/." "$PREFIX/"
   rm -f "$(installer_log)"
@@ -60,8 +62,9 @@ remove_prefix() {
 in_wine() { "$wine_run" --prefix "$PREFIX" "$@"; }
 
 # A run of the installer that takes longer than this many seconds is stopped: only a guard against
-# a hang (a page nobody answers), far beyond what a run needs on an emulated or busy machine.
-RUN_TIMEOUT=${RUN_TIMEOUT:-900}
+# a hang (a page nobody answers), many times what a run needs on a busy 2-core machine (the
+# emulated 32-bit tier sets its own).
+RUN_TIMEOUT=${RUN_TIMEOUT:-240}
 
 # Runs the installer (INSTALLER_EXE, by default the build's qrtoffline.exe) and sets EXIT_CODE
 # to its full exit code; a run that takes longer than RUN_TIMEOUT seconds is stopped and leaves
@@ -120,9 +123,10 @@ reg_query() {
 }
 
 # eventually COMMAND...: runs the command until it succeeds, for states that other processes
-# reach in their own time; fails only after WAIT_GUARD seconds (300), a guard against a hang.
+# reach in their own time; fails only after WAIT_GUARD seconds (120, many times such a wait on a
+# busy 2-core machine; the emulated 32-bit tier sets its own), a guard against a hang.
 eventually() {
-  local end=$((SECONDS + ${WAIT_GUARD:-300}))
+  local end=$((SECONDS + ${WAIT_GUARD:-120}))
   until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1

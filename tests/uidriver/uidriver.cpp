@@ -19,9 +19,14 @@
 //                                                takes input (visible, enabled, and a tab stop, a button or
 //                                                a link) in reading order: rows from top to bottom, each
 //                                                row from left to right, by their places on the screen
-//   uidriver keys CAPTION [KEY...]               brings the window to the foreground (checked), then types
-//                                                each KEY as the keyboard would (SendInput) and prints
-//                                                the state after it (below); without keys, the state only
+//   uidriver keys [--passing PAGE]... CAPTION [KEY...]  brings the window to the foreground (checked), then
+//                                                types each KEY as the keyboard would (SendInput) and prints
+//                                                the state after it (below); without keys, the state only.
+//                                                While it waits for the window, another window that has
+//                                                the foreground, is enabled and answers is a wrong page:
+//                                                it ends at once with 4 and "wrong page: FOUND (waiting
+//                                                for CAPTION)", unless it is a PAGE named by --passing (a
+//                                                page that goes by itself, as the progress page does)
 //   uidriver browse CAPTION PATH [TIMEOUT_MS]    in the shell's folder browser of that caption, opens the
 //                                                tree along PATH (a drive item is the one naming "C:"),
 //                                                selects its last folder and presses OK
@@ -55,13 +60,17 @@
 // target's thread has the foreground; after every event of a key the driver waits until that
 // thread has taken it from its queue (the thread's key state, which the driver shares through
 // AttachThreadInput, changes as the thread reads key messages) and has gone round its message loop
-// once more. Exit code 1 when the window is disabled, does not take the foreground, loses it before
-// a key or goes away before its last key; 2 for an unknown key; 3 when a key cannot be typed on
-// this keyboard layout (VkKeyScanW knows no key for its letter).
-// TIMEOUT_MS only guards against a hang (5 minutes unless given: an emulated or busy machine
-// may be many times slower); 0 looks once. Before it reads or presses anything, the driver waits
-// until the window's thread has gone round its message loop, so that what the window did on
-// showing itself is done.
+// once more. A key goes down only while the window's thread has the foreground, and that thread
+// must take it: "key NAME: ..." says which event of it was not typed, went elsewhere or was not
+// taken. Exit code 1 when the window is disabled, does not take the foreground, loses it before a
+// key, goes away before its last key or a key event fails so; 2 for an unknown key; 3 when a key cannot be typed on
+// this keyboard layout (VkKeyScanW knows no key for its letter); 4 when the window never came or
+// a wrong page came instead.
+// TIMEOUT_MS only guards against a hang; 0 looks once. Unless given it is the hang guard of every
+// wait: QRT_UI_GUARD_MS, or 60 s, many times what a page takes to come up or answer on a busy
+// 2-core machine (the emulated 32-bit tier sets its own). Before it reads or presses anything, the
+// driver waits until the window's thread has gone round its message loop, so that what the window
+// did on showing itself is done.
 // Output lines: "caption: ...", then "CLASS ID: text" for every child window. Exit code 0 on
 // success, 1 when the window or button never appeared (or went away).
 #include <windows.h>
@@ -77,7 +86,16 @@
 
 namespace {
 
-const DWORD kHangGuardMs = 300000;
+// The bound of every wait of the driver (see the header).
+DWORD hangGuardMs() {
+    static const DWORD guard = [] {
+        wchar_t text[32] = {};
+        const DWORD length = GetEnvironmentVariableW(L"QRT_UI_GUARD_MS", text, 32);
+        const long value = length > 0 && length < 32 ? std::wcstol(text, nullptr, 10) : 0;
+        return value > 0 ? static_cast<DWORD>(value) : static_cast<DWORD>(60000);
+    }();
+    return guard;
+}
 
 std::string utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -288,7 +306,7 @@ int browse(HWND window, const std::wstring& path, DWORD timeout) {
 // Waits until the window has handled what it did on showing itself, then prints its caption and
 // the texts of its children. False (and a line saying so) when it went away first.
 bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
-    if (!settle(window, timeout == 0 ? kHangGuardMs : timeout)) {
+    if (!settle(window, timeout == 0 ? hangGuardMs() : timeout)) {
         std::printf("went away: %s\n", utf8(caption).c_str());
         return false;
     }
@@ -301,6 +319,8 @@ bool printSettled(HWND window, const std::wstring& caption, DWORD timeout) {
 // The samples of `watch`: the window must answer within what Windows waits before it calls a
 // window not responding.
 const DWORD kNotRespondingMs = 5000;
+// The bound of a watch without TIMEOUT_MS.
+const DWORD kWatchGuardMs = 300000;
 
 // The window as the screen shows it, once its progress bar has painted the position just read.
 // The window must still be up after the picture: then the picture was taken while it was.
@@ -308,7 +328,7 @@ void pictureAtMark(HWND window, HWND bar, const std::wstring& pictures, int mark
     const std::wstring path = pictures + L"-" + std::to_wstring(mark) + L".bmp";
     RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     RECT area = {};
-    const bool up = settle(window, kHangGuardMs) && GetWindowRect(window, &area);
+    const bool up = settle(window, hangGuardMs()) && GetWindowRect(window, &area);
     const bool taken = up && saveScreenPicture(area, path);
     if (!up || !IsWindow(window) || !IsWindowVisible(window))
         std::printf("gone before the picture %d\n", mark);
@@ -517,38 +537,83 @@ bool foregroundIsOf(DWORD thread) {
     return foreground && threadOf(foreground) == thread;
 }
 
+// The window is there, shown, and its thread has the foreground.
+bool inFront(HWND window, DWORD thread) { return IsWindow(window) && IsWindowVisible(window) && foregroundIsOf(thread); }
+
 bool roundTrip(HWND window) {
     DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kHangGuardMs, &ignored) != 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, hangGuardMs(), &ignored) != 0;
 }
+
+// What became of a key event.
+enum class Taken {
+    kTaken,      // the window's thread took it from its queue and went round its loop once more
+    kElsewhere,  // the window had gone or its thread had lost the foreground: the event went to
+                 // another window, as the key up of an Enter that ended its page does
+    kNotTaken,   // the window is there in the foreground, but its thread did not take the event
+};
 
 // Types one event of the key `vk` and waits until the window's thread has taken it from its queue
 // (the thread's key state, shared with ours, changes as the thread reads key messages), then goes
-// round the thread's loop once more so that what the event did is done. No wait when the window
-// has gone or its thread has lost the foreground: the event then went elsewhere. False when it did
-// not wait.
-bool typeEvent(HWND window, WORD vk, bool up) {
+// round the thread's loop once more so that what the event did is done.
+Taken typeEvent(HWND window, WORD vk, bool up) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     const DWORD thread = threadOf(window);
-    if (SendInput(1, &input, sizeof(input)) != 1) return false;
-    const ULONGLONG end = GetTickCount64() + kHangGuardMs;
-    while (((GetKeyState(vk) & 0x8000) != 0) == up) {
-        if (!IsWindow(window) || !foregroundIsOf(thread) || GetTickCount64() > end) return false;
-        if (!roundTrip(window)) return false;
+    if (SendInput(1, &input, sizeof(input)) != 1) return Taken::kNotTaken;
+    const ULONGLONG end = GetTickCount64() + hangGuardMs();
+    auto read = [vk, up] { return ((GetKeyState(vk) & 0x8000) != 0) == !up; };
+    while (!read()) {
+        // The thread may have read the event and ended its page since the state was looked at.
+        if (!inFront(window, thread)) return read() ? Taken::kTaken : Taken::kElsewhere;
+        if (GetTickCount64() > end || !roundTrip(window)) {
+            if (read()) break;
+            return inFront(window, thread) ? Taken::kNotTaken : Taken::kElsewhere;
+        }
     }
-    return roundTrip(window);
+    // A page that the event ended no longer answers.
+    roundTrip(window);
+    return Taken::kTaken;
 }
 
-void typeStroke(HWND window, const Stroke& stroke) {
-    for (const WORD modifier : stroke.modifiers) typeEvent(window, modifier, false);
-    typeEvent(window, stroke.key, false);
-    typeEvent(window, stroke.key, true);
-    for (auto modifier = stroke.modifiers.rbegin(); modifier != stroke.modifiers.rend(); ++modifier)
-        typeEvent(window, *modifier, true);
+// Types the stroke's events in order. A key goes down only while the window is up with its
+// thread in the foreground, and the window's thread must take each key down; a key up may go
+// where the key down sent the foreground (the key up of an Enter that ended its page). Every key
+// that went down comes up again, even after a fault, so that no key stays held for the keys after
+// it. False, with the first fault, when an event was not taken or a key down could not be typed
+// into the window.
+bool typeStroke(HWND window, const Stroke& stroke, std::string& fault) {
+    const DWORD thread = threadOf(window);
+    auto name = [](WORD vk, const char* event) { return "key " + std::to_string(vk) + " " + event; };
+    std::vector<WORD> held;
+    auto press = [&](WORD vk) {
+        if (!inFront(window, thread)) {
+            fault = name(vk, "down") + " not typed: the window is not in the foreground (the foreground: " +
+                    captionOf(GetForegroundWindow()) + ")";
+            return false;
+        }
+        const Taken taken = typeEvent(window, vk, false);
+        held.push_back(vk);
+        if (taken == Taken::kNotTaken) fault = name(vk, "down") + " not taken: the window's thread did not read it";
+        if (taken == Taken::kElsewhere)
+            fault = name(vk, "down") + " went elsewhere: the foreground went to " + captionOf(GetForegroundWindow());
+        return fault.empty();
+    };
+    auto release = [&](WORD vk) {
+        if (typeEvent(window, vk, true) == Taken::kNotTaken && fault.empty())
+            fault = name(vk, "up") + " not taken: the window's thread did not read it";
+    };
+    bool typed = true;
+    for (const WORD modifier : stroke.modifiers) typed = typed && press(modifier);
+    if (typed && press(stroke.key)) {
+        release(stroke.key);
+        held.pop_back();
+    }
+    for (auto key = held.rbegin(); key != held.rend(); ++key) release(*key);
+    return fault.empty();
 }
 
 void printKeyState(HWND window, DWORD thread) {
@@ -581,13 +646,54 @@ private:
     bool attached_ = false;
 };
 
-int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
-    const HWND window = waitForWindow(caption, kHangGuardMs);
-    if (!window) {
-        std::printf("no window: %s\n", utf8(caption).c_str());
-        return 1;
+HWND findWindow(const std::wstring& caption) {
+    Search search{caption};
+    EnumWindows(matchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Whether the foreground window is a page other than the one awaited and other than those that go
+// by themselves: shown, enabled (a page that ends disables itself first), with a caption, and
+// still the foreground once its thread has gone round its loop (so that it is not on its way out).
+bool isWrongPage(HWND front, const std::wstring& caption, const std::vector<std::wstring>& passing) {
+    if (!front || front == GetDesktopWindow() || !IsWindowVisible(front) || !IsWindowEnabled(front)) return false;
+    const std::wstring text = windowText(front);
+    if (text.empty() || text == caption) return false;
+    if (std::find(passing.begin(), passing.end(), text) != passing.end()) return false;
+    return settle(front, hangGuardMs()) && GetForegroundWindow() == front && IsWindowEnabled(front);
+}
+
+// Waits for the page of that caption. A key is typed into the page it was meant for or nowhere:
+// when another page has come up instead (a key before went elsewhere), the wait ends at once with
+// that page in `wrong`, rather than at the guard.
+HWND waitForPage(const std::wstring& caption, const std::vector<std::wstring>& passing, HWND& wrong) {
+    wrong = nullptr;
+    const ULONGLONG end = GetTickCount64() + hangGuardMs();
+    do {
+        if (const HWND page = findWindow(caption)) return page;
+        const HWND front = GetForegroundWindow();
+        if (isWrongPage(front, caption, passing) && !findWindow(caption)) {
+            wrong = front;
+            return nullptr;
+        }
+        Sleep(50);
+    } while (GetTickCount64() < end);
+    return findWindow(caption);
+}
+
+int typeKeys(const std::wstring& caption, const std::vector<std::wstring>& passing, int count, wchar_t** keys) {
+    HWND wrong = nullptr;
+    const HWND window = waitForPage(caption, passing, wrong);
+    if (wrong) {
+        std::printf("wrong page: %s (waiting for %s)\n", captionOf(wrong).c_str(), utf8(caption).c_str());
+        return 4;
     }
-    if (!settle(window, kHangGuardMs)) {
+    if (!window) {
+        std::printf("no window: %s (the foreground: %s)\n", utf8(caption).c_str(),
+                    captionOf(GetForegroundWindow()).c_str());
+        return 4;
+    }
+    if (!settle(window, hangGuardMs())) {
         std::printf("went away: %s\n", utf8(caption).c_str());
         return 1;
     }
@@ -603,7 +709,7 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
     // The activation reaches the window's thread as a message: it is handled once the thread
     // has gone round its loop.
     SetForegroundWindow(window);
-    if (!settle(window, kHangGuardMs) || GetForegroundWindow() != window) {
+    if (!settle(window, hangGuardMs()) || GetForegroundWindow() != window) {
         std::printf("not in the foreground: %s (the foreground: %s)\n", utf8(caption).c_str(),
                     captionOf(GetForegroundWindow()).c_str());
         return 1;
@@ -637,9 +743,14 @@ int typeKeys(const std::wstring& caption, int count, wchar_t** keys) {
                         utf8(std::wstring(1, letter)).c_str());
             return 3;
         }
-        typeStroke(window, stroke);
+        std::string fault;
+        if (!typeStroke(window, stroke, fault)) {
+            std::printf("key %s: %s\n", utf8(name).c_str(), fault.c_str());
+            printKeyState(window, thread);
+            return 1;
+        }
         std::printf("key: %s\n", utf8(name).c_str());
-        if (!settle(window, kHangGuardMs)) {
+        if (!settle(window, hangGuardMs())) {
             std::printf("went away: %s\n", utf8(caption).c_str());
             std::printf("foreground: %s\n", captionOf(GetForegroundWindow()).c_str());
             std::fflush(stdout);
@@ -656,7 +767,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: uidriver wait|press|follow|close|escape|check|pos|gone|inputs CAPTION [BUTTON|ID] [NEXT] [TIMEOUT_MS]\n"
                              "       uidriver settext CAPTION ID TEXT [TIMEOUT_MS]\n"
-                             "       uidriver keys CAPTION [KEY...]\n");
+                             "       uidriver keys [--passing PAGE]... CAPTION [KEY...]\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -666,7 +777,7 @@ int wmain(int argc, wchar_t** argv) {
     const bool byId = command == L"check" || command == L"pos" || command == L"browse" || command == L"visible" || setText;
     const int timeoutArg = follow || setText ? 5 : press || byId ? 4 : 3;
     if ((follow || setText) && argc < 5) return 2;
-    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : kHangGuardMs;
+    const DWORD timeout = argc > timeoutArg ? static_cast<DWORD>(_wtoi(argv[timeoutArg])) : hangGuardMs();
     if (command == L"gone") {
         const ULONGLONG end = GetTickCount64() + timeout;
         while (waitForWindow(argv[2], 0)) {
@@ -680,11 +791,18 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"watch") {
         if (argc < 6) return 2;
-        const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kHangGuardMs;
+        // A watch lasts a whole install, not one wait: its bound is that of a long install.
+        const DWORD watchTimeout = argc > 6 ? static_cast<DWORD>(_wtoi(argv[6])) : kWatchGuardMs;
         return watch(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])), watchTimeout,
                      argc > 7 ? argv[7] : L"");
     }
-    if (command == L"keys") return typeKeys(argv[2], argc - 3, argv + 3);
+    if (command == L"keys") {
+        std::vector<std::wstring> passing;
+        int at = 2;
+        for (; at + 1 < argc && std::wstring(argv[at]) == L"--passing"; at += 2) passing.push_back(argv[at + 1]);
+        if (at >= argc) return 2;
+        return typeKeys(argv[at], passing, argc - at - 1, argv + at + 1);
+    }
     if (command == L"startup") {
         std::printf("watching: %s\n", utf8(argv[2]).c_str());
         std::fflush(stdout);
@@ -703,7 +821,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     if (!printSettled(window, argv[2], timeout)) return 1;
-    if (command == L"browse") return browse(window, argv[3], timeout == 0 ? kHangGuardMs : timeout);
+    if (command == L"browse") return browse(window, argv[3], timeout == 0 ? hangGuardMs() : timeout);
     if (command == L"rect") {
         RECT area = {};
         GetWindowRect(window, &area);
@@ -725,7 +843,7 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("no control: %s\n", utf8(argv[3]).c_str());
             return 1;
         }
-        if (setText) return paintWithText(window, control, argv[4], timeout == 0 ? kHangGuardMs : timeout);
+        if (setText) return paintWithText(window, control, argv[4], timeout == 0 ? hangGuardMs() : timeout);
         if (command == L"check")
             std::printf("checked: %d\n", static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0)));
         else if (command == L"visible")
