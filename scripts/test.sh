@@ -13,14 +13,16 @@ cd "$root"
 scripts/setup.sh || exit 1
 
 # The tests' Wine servers (and Wine's services with them) end with the run, so that the machine
-# is idle again once the command returns: the 64-bit prefixes here (the shared one and its copies
-# at other DPIs), the 32-bit tier's in its root.
+# is idle again once the command returns: the 64-bit prefixes here (the shared one, its copies
+# at other DPIs and the other users' prefixes), the 32-bit tier's in its root.
 stop_wine() {
   local prefix
-  for prefix in "$root"/build/x64/wine-tests "$root"/build/x64/wine-tests-dpi*; do
+  for prefix in "$root"/build/x64/wine-tests "$root"/build/x64/wine-tests-dpi* "$root"/build/x64/wine-tests-user-*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
   done
-  scripts/x86-root.sh run env WINEPREFIX="$root/build/x86/wine-tests" wineserver -k 2>/dev/null
+  for prefix in "$root"/build/x86/wine-tests "$root"/build/x86/wine-tests-user-*; do
+    [ -d "$prefix" ] && scripts/x86-root.sh run env WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+  done
   return 0
 }
 
