@@ -40,6 +40,10 @@ public:
 private:
     int level_ = kLogTrace;
     std::string path_;
+    // Where the file's folder lies, looked up once here: a record is written only to the file in
+    // that very place, so every record is spared the folder's own open and look-up. Empty when
+    // it could not be told then: each record looks again.
+    std::string folderPlace_;
 };
 
 // One INFO line; every record written by it carries the same source location.
