@@ -33,7 +33,9 @@ public:
     // The installer's log: "qusched.log" in the temporary-files folder.
     static Logger& instance();
 
-    bool isLoggable(int level) const { return level_ <= level; }
+    // Whether a record of `level` would be written: the level admits it and there is a file.
+    // Messages are built only then.
+    bool isLoggable(int level) const { return !path_.empty() && level_ <= level; }
     void write(int level, const std::string& message, const SourceLocation& where) const noexcept;
     const std::string& path() const { return path_; }
 

@@ -78,7 +78,7 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
         QRT_LOG_ERROR("Error occurred while importing important args. Exiting installer.");
         return code;
     }
-    logit(DumpConfig(*working_, "Important args config (TMP)"));
+    LogDump(*working_, "Important args config (TMP)");
 
     std::string installFile;
     if (HasSetting(StringKey::InstallCfg)) {
@@ -100,7 +100,7 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
         QRT_LOG_ERROR("Error occurred while importing runtime file for backup.Exiting installer.");
         return code;
     }
-    logit(DumpConfig(*backup_, "Config to backup"));
+    LogDump(*backup_, "Config to backup");
 
     logit("-->Loading export config...");
     code = LoadSequence(*export_, installFile, arguments, true);
@@ -120,8 +120,8 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
     for (const KeyDescriptor& descriptor : descriptors_)
         if (!descriptor.has(KeyDescriptor::kExported)) export_->removeKey(descriptor.name);
 
-    logit(DumpConfig(*export_, "Config to export"));
-    logit(DumpConfig(*working_, "!!!!Working config!!!!"));
+    LogDump(*export_, "Config to export");
+    LogDump(*working_, "!!!!Working config!!!!");
     return 0;
 }
 
@@ -408,6 +408,11 @@ bool InstallConfigData::ReportConfigError(int code, const std::string& text, boo
                                           const std::vector<unsigned>& errorLines) const {
     SilentPrompts quiet;
     return ::ReportConfigError(messages_, code, text, silent ? static_cast<Prompts&>(quiet) : prompts_, errorLines);
+}
+
+// A dump walks every key of the table: it is built only when the log will take it.
+void InstallConfigData::LogDump(const ConfigWrapper& wrapper, const std::string& title) const {
+    if (Logger::instance().isLoggable(kLogInfo)) logit(DumpConfig(wrapper, title));
 }
 
 std::string InstallConfigData::DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const {

@@ -91,6 +91,7 @@ private:
                       std::shared_ptr<const InstallTables> tables, Edition edition);
 
     void InitConfig();
+    void LogDump(const ConfigWrapper& wrapper, const std::string& title) const;
     int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
                      bool silent);
     int ImportArgsConfigSettings(ConfigWrapper& wrapper, const std::vector<std::string>& arguments, bool silent);
