@@ -303,7 +303,8 @@ TEST_F(InstallConfigDataTest, UnchangedConfigurationIsLeftAlone) {
     EXPECT_EQ(readFile(runtimeFile()), "EULA=Enable\n");
 }
 
-// What a load logs, line for line, in its order.
+// What a load logs, line for line, in its order; a missing runtime file is looked for once per
+// load however many configurations take it.
 TEST_F(InstallConfigDataTest, ALoadLogsEachStepInItsOrder) {
     const std::string noFile = "INFO: Runtime configuration file doesn't exist. It will be created later by settings_api.";
     const std::string runtimeImport = "INFO: ...Importing runtime configuration file...";
@@ -360,6 +361,8 @@ TEST_F(InstallConfigDataTest, ALoadLogsEachStepInItsOrder) {
         ASSERT_EQ(fresh.LoadConfigSettings(arguments), 0);
         const LoggedMessages logged = loggedMessages(log);
         EXPECT_EQ(logged.messages, c.expected) << arguments[1];
+        // The one look for a missing file raises inside the library, which logs it.
+        EXPECT_EQ(logged.caught, c.runtimeText ? 0 : 1) << arguments[1];
     }
 }
 
