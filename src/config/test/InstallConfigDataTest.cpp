@@ -38,8 +38,9 @@ std::string readFile(const fs::path& path) {
 }
 
 
-// The messages the log gained since `log` was made, one entry per record (a record of several
-// lines whole), with its level; the catch-block records of the library are counted apart.
+// The messages this process added to the log since `log` was made (other tests may write the
+// same file meanwhile), one entry per record (a record of several lines whole), with its level;
+// the catch-block records of the library are counted apart.
 struct LoggedMessages {
     std::vector<std::string> messages;
     int caught = 0;
@@ -48,11 +49,16 @@ LoggedMessages loggedMessages(const LogTail& log) {
     LoggedMessages logged;
     std::istringstream lines(log.text());
     std::string line;
+    const std::string ours = "(PID: " + std::to_string(GetCurrentProcessId()) + ",";
+    bool oursRecord = false;
     bool inRecord = false;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == '[') {
+            oursRecord = line.find(ours) != std::string::npos;
             inRecord = false;
+        } else if (!oursRecord) {
+            continue;
         } else if (!line.empty() && line[0] == '\t') {
             const std::string message = line.substr(1);
             inRecord = message.find("Exception with message") == std::string::npos;
