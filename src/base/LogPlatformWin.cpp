@@ -70,9 +70,9 @@ std::wstring folderOf(const std::wstring& path) {
     return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
 }
 
-// Where the file system puts `folder`: ERROR_SUCCESS, or the failure (a folder that does not
-// open is worth another try; one whose place cannot be told is not written to, as a link is
-// not).
+// Where the file system puts `folder`, into `place`: kAppended when it is told, kBusy when the
+// folder does not open (worth another try), kRefused when its place cannot be told (not written
+// to, as a link is not).
 AppendResult resolveFolder(const std::wstring& folder, std::wstring& place) {
     const Handle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
