@@ -83,7 +83,8 @@ void Logger::write(int level, const std::string& message, const SourceLocation& 
                                where, level, message};
         const std::string text = formatLogRecord(record);
         for (unsigned attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (logplatform::appendDenyingWriters(path_, folderPlace_, text) != logplatform::AppendResult::kBusy) return;
+            const logplatform::AppendResult result = logplatform::appendDenyingWriters(path_, folderPlace_, text);
+            if (result != logplatform::AppendResult::kBusy) return;
             logplatform::sleepMilliseconds(1);
         }
     } catch (...) {

@@ -312,9 +312,11 @@ TEST_F(InstallConfigDataTest, UnchangedConfigurationIsLeftAlone) {
 // What a load logs, line for line, in its order; a missing runtime file is looked for once per
 // load however many configurations take it.
 TEST_F(InstallConfigDataTest, ALoadLogsEachStepInItsOrder) {
-    const std::string noFile = "INFO: Runtime configuration file doesn't exist. It will be created later by settings_api.";
+    const std::string noFile =
+        "INFO: Runtime configuration file doesn't exist. It will be created later by settings_api.";
     const std::string runtimeImport = "INFO: ...Importing runtime configuration file...";
-    const std::string runtimePath = "INFO: Runtime config file path is C:\\ProgramData\\Ostrane\\Quor\\quor.settings.cfg";
+    const std::string runtimePath =
+        "INFO: Runtime config file path is C:\\ProgramData\\Ostrane\\Quor\\quor.settings.cfg";
     const std::string frameEnd = "|-------------------------------------|\n";
     struct Case {
         const char* runtimeText;  // null: no runtime file
