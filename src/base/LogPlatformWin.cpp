@@ -63,14 +63,40 @@ std::string defaultLogPath() {
     return tstrings::toUtf8(path + L"qusched.log");
 }
 
-AppendResult appendDenyingWriters(const std::string& path, const std::string& data) {
-    const std::wstring wide = tstrings::toUtf16(path);
-    const size_t separator = wide.find_last_of(L"\\/");
-    const std::wstring folderPath = separator == std::wstring::npos ? std::wstring(L".") : wide.substr(0, separator);
-    const Handle folder(CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES,
+namespace {
+
+std::wstring folderOf(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
+}
+
+// Where the file system puts `folder`, into `place`: kAppended when it is told, kBusy when the
+// folder does not open (worth another try), kRefused when its place cannot be told (not written
+// to, as a link is not).
+AppendResult resolveFolder(const std::wstring& folder, std::wstring& place) {
+    const Handle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder.valid()) return AppendResult::kBusy;
+    if (!handle.valid()) return AppendResult::kBusy;
+    if (LinkCheck::finalPath(handle.get(), place) != ERROR_SUCCESS) return AppendResult::kRefused;
+    return AppendResult::kAppended;
+}
+
+}  // namespace
+
+std::string folderPlace(const std::string& path) {
+    std::wstring place;
+    if (resolveFolder(folderOf(tstrings::toUtf16(path)), place) != AppendResult::kAppended) return std::string();
+    return tstrings::toUtf8(place);
+}
+
+AppendResult appendDenyingWriters(const std::string& path, const std::string& folderPlace, const std::string& data) {
+    const std::wstring wide = tstrings::toUtf16(path);
+    std::wstring folderFinal = tstrings::toUtf16(folderPlace);
+    if (folderFinal.empty()) {
+        const AppendResult resolved = resolveFolder(folderOf(wide), folderFinal);
+        if (resolved != AppendResult::kAppended) return resolved;
+    }
     // Opened as itself where the system allows it, created only when it did not exist, and
     // written only once it is known to be the file in that folder and not a link.
     const DWORD access = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
@@ -79,9 +105,7 @@ AppendResult appendDenyingWriters(const std::string& path, const std::string& da
     if (!file.valid() && GetLastError() == ERROR_FILE_NOT_FOUND)
         file.reset(CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW, flags, nullptr));
     if (!file.valid()) return AppendResult::kBusy;
-    std::wstring folderFinal;
-    // A folder or file whose place cannot be told is not written to, as a link is not.
-    if (LinkCheck::finalPath(folder.get(), folderFinal) != ERROR_SUCCESS) return AppendResult::kRefused;
+    // A file whose place cannot be told is not written to, as a link is not.
     if (LinkCheck::checkEntry(file.get(), wide, folderFinal) != ERROR_SUCCESS) return AppendResult::kRefused;
     DWORD written = 0;
     WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr);

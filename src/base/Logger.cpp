@@ -54,7 +54,14 @@ std::string formatLogRecord(const LogRecord& r) {
     return text;
 }
 
-Logger::Logger(std::string path) : path_(std::move(path)) {}
+Logger::Logger(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) return;
+    try {
+        folderPlace_ = logplatform::folderPlace(path_);
+    } catch (...) {
+        // Looked up with every record instead.
+    }
+}
 
 Logger& Logger::instance() {
     static Logger logger([] {
@@ -76,7 +83,8 @@ void Logger::write(int level, const std::string& message, const SourceLocation& 
                                where, level, message};
         const std::string text = formatLogRecord(record);
         for (unsigned attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (logplatform::appendDenyingWriters(path_, text) != logplatform::AppendResult::kBusy) return;
+            const logplatform::AppendResult result = logplatform::appendDenyingWriters(path_, folderPlace_, text);
+            if (result != logplatform::AppendResult::kBusy) return;
             logplatform::sleepMilliseconds(1);
         }
     } catch (...) {

@@ -33,13 +33,19 @@ public:
     // The installer's log: "qusched.log" in the temporary-files folder.
     static Logger& instance();
 
-    bool isLoggable(int level) const { return level_ <= level; }
+    // Whether a record of `level` would be written: the level admits it and there is a file.
+    // Messages are built only then.
+    bool isLoggable(int level) const { return !path_.empty() && level_ <= level; }
     void write(int level, const std::string& message, const SourceLocation& where) const noexcept;
     const std::string& path() const { return path_; }
 
 private:
     int level_ = kLogTrace;
     std::string path_;
+    // Where the file's folder lies, looked up once here: a record is written only to the file in
+    // that very place, so every record is spared the folder's own open and look-up. Empty when
+    // it could not be told then: each record looks again.
+    std::string folderPlace_;
 };
 
 // One INFO line; every record written by it carries the same source location.

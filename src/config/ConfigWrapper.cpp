@@ -28,6 +28,13 @@ int32_t ConfigWrapper::loadText(const std::string& text) {
 
 int32_t ConfigWrapper::saveFile(const std::string& path) { return api_.saveFile(context_, path.c_str()); }
 
+int32_t ConfigWrapper::mergeFrom(const ConfigWrapper& other) { return api_.mergeContext(context_, other.context_); }
+
+bool ConfigWrapper::readsAs(const ConfigWrapper& other) const {
+    return stopOnError == other.stopOnError && allowKeysWithoutValue == other.allowKeysWithoutValue &&
+           validator_ == other.validator_ && mappers_ == other.mappers_;
+}
+
 int32_t ConfigWrapper::removeKey(const std::string& key) {
     if (!contains(key)) return settings::kInvalidKey;
     return api_.removeKey(context_, key.c_str());

@@ -23,6 +23,11 @@ public:
     int32_t loadFile(const std::string& path);
     int32_t loadText(const std::string& text);
     int32_t saveFile(const std::string& path);
+    // Merges `other`'s configuration over this one; its entries win.
+    int32_t mergeFrom(const ConfigWrapper& other);
+    // Whether a load into this wrapper reads a text as one into `other` does: the same modes,
+    // validator and key mappers.
+    bool readsAs(const ConfigWrapper& other) const;
     // removeKey and the reads give 303 (key not present) for a key that is not there; readString
     // and readInt 301 for a key without a value, which readBool reads as true.
     int32_t removeKey(const std::string& key);

@@ -72,13 +72,14 @@ void InstallConfigData::InitConfig() {
 }
 
 int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& arguments) {
+    runtimeFileMissing_ = false;
     logit("-->Loading Important args...");
     int code = ImportArgsConfigSettings(*working_, arguments, false);
     if (code != 0) {
         QRT_LOG_ERROR("Error occurred while importing important args. Exiting installer.");
         return code;
     }
-    logit(DumpConfig(*working_, "Important args config (TMP)"));
+    LogDump(*working_, "Important args config (TMP)");
 
     std::string installFile;
     if (HasSetting(StringKey::InstallCfg)) {
@@ -88,22 +89,23 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
 
     logit("-->Loading Config...");
     const bool silent = IsSilentInstall();
-    code = LoadSequence(*working_, installFile, arguments, silent);
+    code = LoadSequence(*working_, installFile, arguments, silent, nullptr);
     if (code != 0) {
         QRT_LOG_ERROR("Error occurred while importing configuration settings. Exiting installer.");
         return code;
     }
 
     logit("-->Saving backup...");
-    code = ImportRuntimeConfigSettings(*backup_, true);
+    code = ImportRuntimeConfigSettings(*backup_, true, nullptr);
     if (code != 0) {
         QRT_LOG_ERROR("Error occurred while importing runtime file for backup.Exiting installer.");
         return code;
     }
-    logit(DumpConfig(*backup_, "Config to backup"));
+    LogDump(*backup_, "Config to backup");
 
     logit("-->Loading export config...");
-    code = LoadSequence(*export_, installFile, arguments, true);
+    // backup holds the runtime file alone, read as export reads it.
+    code = LoadSequence(*export_, installFile, arguments, true, backup_.get());
     if (code != 0) {
         QRT_LOG_ERROR("Error occurred while importing configuration files without defaults. Exiting installer.");
         return code;
@@ -120,16 +122,17 @@ int InstallConfigData::LoadConfigSettings(const std::vector<std::string>& argume
     for (const KeyDescriptor& descriptor : descriptors_)
         if (!descriptor.has(KeyDescriptor::kExported)) export_->removeKey(descriptor.name);
 
-    logit(DumpConfig(*export_, "Config to export"));
-    logit(DumpConfig(*working_, "!!!!Working config!!!!"));
+    LogDump(*export_, "Config to export");
+    LogDump(*working_, "!!!!Working config!!!!");
     return 0;
 }
 
 int InstallConfigData::LoadSequence(ConfigWrapper& wrapper, const std::string& installFile,
-                                    const std::vector<std::string>& arguments, bool silent) {
+                                    const std::vector<std::string>& arguments, bool silent,
+                                    const ConfigWrapper* runtimeFileRead) {
     // A file may bring INSTALL_SILENT itself: every later report asks again, so that an
     // unattended run configured that way never waits on a message box.
-    int code = ImportRuntimeConfigSettings(wrapper, silent || IsSilentInstall());
+    int code = ImportRuntimeConfigSettings(wrapper, silent || IsSilentInstall(), runtimeFileRead);
     if (code == 0 && !installFile.empty())
         code = ImportInstallConfigSettings(installFile, wrapper, silent || IsSilentInstall());
     if (code == 0) code = ImportArgsConfigSettings(wrapper, arguments, silent);
@@ -137,17 +140,31 @@ int InstallConfigData::LoadSequence(ConfigWrapper& wrapper, const std::string& i
     return code;
 }
 
-int InstallConfigData::ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent) {
+int InstallConfigData::ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent,
+                                                   const ConfigWrapper* runtimeFileRead) {
     logit("...Importing runtime configuration file...");
     const std::string path = wrapper.getConfigPathOrThrow();
     logit(tstrings::format("Runtime config file path is %s", path.c_str()));
-    const int code = wrapper.loadFile(path);
+    const int code = LoadRuntimeFile(wrapper, path, runtimeFileRead);
     if (code == settings::kInvalidValue) {
         logit("Runtime configuration file doesn't exist. It will be created later by settings_api.");
         return 0;
     }
     if (!ReportConfigError(code, path, silent, wrapper.errorLines()))
         logit(tstrings::format("Runtime configuration file import failed with %d", code));
+    return code;
+}
+
+// The three configurations of a load take the same file, which the load does not change: one
+// look tells that it is missing, and a configuration that holds it alone, read in the same
+// modes, stands for another read into an empty one.
+int InstallConfigData::LoadRuntimeFile(ConfigWrapper& wrapper, const std::string& path,
+                                       const ConfigWrapper* runtimeFileRead) {
+    if (runtimeFileMissing_) return settings::kInvalidValue;
+    if (runtimeFileRead && wrapper.readsAs(*runtimeFileRead) && wrapper.isEmptyOrThrow())
+        return wrapper.mergeFrom(*runtimeFileRead);
+    const int code = wrapper.loadFile(path);
+    runtimeFileMissing_ = code == settings::kInvalidValue;
     return code;
 }
 
@@ -408,6 +425,11 @@ bool InstallConfigData::ReportConfigError(int code, const std::string& text, boo
                                           const std::vector<unsigned>& errorLines) const {
     SilentPrompts quiet;
     return ::ReportConfigError(messages_, code, text, silent ? static_cast<Prompts&>(quiet) : prompts_, errorLines);
+}
+
+// A dump walks every key of the table: it is built only when the log will take it.
+void InstallConfigData::LogDump(const ConfigWrapper& wrapper, const std::string& title) const {
+    if (Logger::instance().isLoggable(kLogInfo)) logit(DumpConfig(wrapper, title));
 }
 
 std::string InstallConfigData::DumpConfig(const ConfigWrapper& wrapper, const std::string& title) const {

@@ -91,11 +91,14 @@ private:
                       std::shared_ptr<const InstallTables> tables, Edition edition);
 
     void InitConfig();
+    void LogDump(const ConfigWrapper& wrapper, const std::string& title) const;
+    // `runtimeFileRead`, when given, holds the runtime file alone (see LoadRuntimeFile).
     int LoadSequence(ConfigWrapper& wrapper, const std::string& installFile, const std::vector<std::string>& arguments,
-                     bool silent);
+                     bool silent, const ConfigWrapper* runtimeFileRead);
     int ImportArgsConfigSettings(ConfigWrapper& wrapper, const std::vector<std::string>& arguments, bool silent);
     int ImportInstallConfigSettings(const std::string& path, ConfigWrapper& wrapper, bool silent);
-    int ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent);
+    int ImportRuntimeConfigSettings(ConfigWrapper& wrapper, bool silent, const ConfigWrapper* runtimeFileRead);
+    int LoadRuntimeFile(ConfigWrapper& wrapper, const std::string& path, const ConfigWrapper* runtimeFileRead);
     int CheckParams(ConfigWrapper& wrapper, bool silent);
     int CheckParam(const KeyDescriptor& descriptor, const std::string& value) const;
     int CheckPackageValues(bool silent);
@@ -115,4 +118,6 @@ private:
     const bool enterprise_;
     std::string logFilePath_;
     bool defaultsLoaded_ = false;
+    // The first look of the load found no runtime file.
+    bool runtimeFileMissing_ = false;
 };

@@ -27,7 +27,7 @@ void recordCannotExecute() {
     std::string folder = SysInfo::getTempDir();
     if (folder.empty()) folder = "%TEMP%";
     const std::string path = folder + "\\QuorScrub.log";
-    if (logplatform::appendDenyingWriters(path, "Cannot execute msiexec.exe") != logplatform::AppendResult::kAppended)
+    if (logplatform::appendDenyingWriters(path, std::string(), "Cannot execute msiexec.exe") != logplatform::AppendResult::kAppended)
         std::fprintf(stderr, "Create-File-Wrapper:%s\n", systemMessageText(GetLastError()).c_str());
     std::fprintf(stderr, "Cannot execute misexec.exe\n");
 }

@@ -151,7 +151,9 @@ std::string currentDirectory() {
     }
 }
 
-std::string commonAppDataFolder() {
+namespace {
+
+std::string lookUpCommonAppDataFolder() {
     wchar_t folder[MAX_PATH + 1] = {};
     const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
     if (FAILED(result)) {
@@ -159,6 +161,15 @@ std::string commonAppDataFolder() {
         QRT_THROW(settings::Exception(settings::kInternalError));
     }
     return tstrings::toUtf8(folder);
+}
+
+}  // namespace
+
+// The machine's folder, the same for every configuration of the run: looked up once (a failed
+// look-up raises and is tried again the next time).
+std::string commonAppDataFolder() {
+    static const std::string folder = lookUpCommonAppDataFolder();
+    return folder;
 }
 
 std::unique_ptr<std::FILE, FileCloser> openForReading(const settings_impl::ConfigPath& path) {

@@ -54,6 +54,15 @@ TEST(Logger, LevelTestAdmitsEverythingFromTrace) {
     EXPECT_THAT(Logger::instance().path(), HasSubstr("qusched.log"));
 }
 
+// Nothing is written without a file, so nothing is worth building for it.
+TEST(Logger, LevelTestAdmitsNothingWithoutAFile) {
+    const Logger off("");
+    EXPECT_FALSE(off.isLoggable(kLogTrace));
+    EXPECT_FALSE(off.isLoggable(kLogError));
+    TempFile file("qrt-level");
+    EXPECT_TRUE(Logger(file.path()).isLoggable(kLogInfo));
+}
+
 TEST(ScopeTracer, LogsEnteringAndExiting) {
     TempFile file("qrt-tracer");
     Logger logger(file.path());

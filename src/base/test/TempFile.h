@@ -21,8 +21,9 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     std::string path() const { return path_.string(); }
-    std::string read() const {
-        std::ifstream in(path_, std::ios::binary);
+    std::string read() const { return readFile(path_.string()); }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

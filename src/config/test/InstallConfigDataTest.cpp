@@ -37,6 +37,40 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+
+// The messages this process added to the log since `log` was made (other tests may write the
+// same file meanwhile), one entry per record (a record of several lines whole), with its level;
+// the catch-block records of the library are counted apart.
+struct LoggedMessages {
+    std::vector<std::string> messages;
+    int caught = 0;
+};
+LoggedMessages loggedMessages(const LogTail& log) {
+    LoggedMessages logged;
+    std::istringstream lines(log.text());
+    std::string line;
+    const std::string ours = "(PID: " + std::to_string(GetCurrentProcessId()) + ",";
+    bool oursRecord = false;
+    bool inRecord = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            oursRecord = line.find(ours) != std::string::npos;
+            inRecord = false;
+        } else if (!oursRecord) {
+            continue;
+        } else if (!line.empty() && line[0] == '\t') {
+            const std::string message = line.substr(1);
+            inRecord = message.find("Exception with message") == std::string::npos;
+            if (inRecord) logged.messages.push_back(message);
+            else ++logged.caught;
+        } else if (inRecord) {
+            logged.messages.back() += "\n" + line;
+        }
+    }
+    return logged;
+}
+
 class InstallConfigDataTest : public ::testing::Test {
 protected:
     void SetUp() override { cleanUp(); }
@@ -273,6 +307,71 @@ TEST_F(InstallConfigDataTest, UnchangedConfigurationIsLeftAlone) {
     EXPECT_TRUE(config.backup().equalsOrThrow(config.exported()));
     config.RestoreRuntimeConfig();
     EXPECT_EQ(readFile(runtimeFile()), "EULA=Enable\n");
+}
+
+// What a load logs, line for line, in its order; a missing runtime file is looked for once per
+// load however many configurations take it.
+TEST_F(InstallConfigDataTest, ALoadLogsEachStepInItsOrder) {
+    const std::string noFile =
+        "INFO: Runtime configuration file doesn't exist. It will be created later by settings_api.";
+    const std::string runtimeImport = "INFO: ...Importing runtime configuration file...";
+    const std::string runtimePath =
+        "INFO: Runtime config file path is C:\\ProgramData\\Ostrane\\Quor\\quor.settings.cfg";
+    const std::string frameEnd = "|-------------------------------------|\n";
+    struct Case {
+        const char* runtimeText;  // null: no runtime file
+        std::vector<std::string> arguments;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr,
+         {"/s"},
+         {"INFO: -->Loading Important args...", "INFO: ...Importing command line arguments",
+          "INFO: |------Important args config (TMP)--------|\n\nINSTALL_SILENT = Disable\nSTATIC = Disable\n"
+          "AUTO_UPDATE = Enable\nSPONSORS = Enable\nWEB_ANALYTICS = Enable\nEULA = Disable\nOEMUPDATE = Disable\n"
+          "/s = 1\n" + frameEnd, "INFO: -->Loading Config...",
+          runtimeImport, runtimePath, noFile, "INFO: ...Importing command line arguments", "INFO: -->Saving backup...",
+          runtimeImport, runtimePath, noFile, "INFO: |------Config to backup--------|\n\n" + frameEnd,
+          "INFO: -->Loading export config...", runtimeImport, runtimePath, noFile,
+          "INFO: ...Importing command line arguments", "INFO: -->Adding CMDLINE to config...",
+          "INFO: -->Normalizing Export...", "INFO: |------Config to export--------|\n\n" + frameEnd,
+          "INFO: |------!!!!Working config!!!!--------|\n\nINSTALL_SILENT = Disable\nSTATIC = Disable\n"
+          "AUTO_UPDATE = Enable\nSPONSORS = Enable\nWEB_ANALYTICS = Enable\nEULA = Disable\nOEMUPDATE = Disable\n"
+          "/s = 1\n" + frameEnd}},
+        {"EULA=Enable\n",
+         {"INSTALLCFG=C:\\qrt-config-test\\install.cfg"},
+         {"INFO: -->Loading Important args...", "INFO: ...Importing command line arguments",
+          "INFO: |------Important args config (TMP)--------|\n\nINSTALL_SILENT = Disable\nSTATIC = Disable\n"
+          "AUTO_UPDATE = Enable\nSPONSORS = Enable\nWEB_ANALYTICS = Enable\nEULA = Disable\nOEMUPDATE = Disable\n"
+          "INSTALLCFG = C:\\qrt-config-test\\install.cfg\n" + frameEnd,
+          "INFO: Path to the install configuration file is set to C:\\qrt-config-test\\install.cfg",
+          "INFO: -->Loading Config...", runtimeImport, runtimePath, "INFO: ...Importing Install Configuration file",
+          "INFO: ...Importing command line arguments", "INFO: -->Saving backup...", runtimeImport, runtimePath,
+          "INFO: |------Config to backup--------|\n\nEULA = Enable\n" + frameEnd, "INFO: -->Loading export config...",
+          runtimeImport, runtimePath, "INFO: ...Importing Install Configuration file",
+          "INFO: ...Importing command line arguments", "INFO: -->Adding CMDLINE to config...",
+          "INFO: -->Normalizing Export...",
+          "INFO: |------Config to export--------|\n\nSPONSORS = Disable\nEULA = Enable\n" + frameEnd,
+          "INFO: |------!!!!Working config!!!!--------|\n\nINSTALL_SILENT = Disable\nSTATIC = Disable\n"
+          "AUTO_UPDATE = Enable\nSPONSORS = Disable\nWEB_ANALYTICS = Enable\nEULA = Enable\nOEMUPDATE = Disable\n"
+          "INSTALLCFG = C:\\qrt-config-test\\install.cfg\n"
+          "CMDLINE = SPONSORS=\"Disable\" EULA=\"Enable\" INSTALLCFG=\"C:\\qrt-config-test\\install.cfg\"\n" +
+              frameEnd}},
+    };
+    writeFile("C:\\qrt-config-test\\install.cfg", "SPONSORS=Disable\n");
+    for (const Case& c : cases) {
+        cleanUp();
+        writeFile("C:\\qrt-config-test\\install.cfg", "SPONSORS=Disable\n");
+        if (c.runtimeText) writeFile(runtimeFile(), c.runtimeText);
+        InstallConfigData fresh{GetModuleHandleW(nullptr), quietPrompts()};
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "C:\\qrtoffline.exe");
+        const LogTail log;
+        ASSERT_EQ(fresh.LoadConfigSettings(arguments), 0);
+        const LoggedMessages logged = loggedMessages(log);
+        EXPECT_EQ(logged.messages, c.expected) << arguments[1];
+        // The one look for a missing file raises inside the library, which logs it.
+        EXPECT_EQ(logged.caught, c.runtimeText ? 0 : 1) << arguments[1];
+    }
 }
 
 }  // namespace
