@@ -21,6 +21,12 @@ using ::testing::HasSubstr;
 const char* const kProductKey = "SOFTWARE\\QuorSoft";
 const char* const kMetricsKey = "Software\\QrtMetrics";
 
+// One run's outcome and the counters it must give.
+struct CounterStep {
+    int exitCode;
+    const char *machine, *attempts, *updates;
+};
+
 class Metrics : public ::testing::Test {
 protected:
     static RegKey product() { return RegKey::open(RegKey::hklm(), kProductKey, RegKey::kWrite); }
@@ -32,6 +38,22 @@ protected:
         } catch (const std::exception&) {
             return false;
         }
+    }
+
+    // Runs the steps in turn on the machine as it is, then checks what a machine counted once, on
+    // this build, with no attempts left, holds.
+    static void expectCountedOnceAfter(std::initializer_list<CounterStep> steps) {
+        for (const CounterStep& step : steps) {
+            const UpdatedQrtMetrics updated = GetUpdatedQrtMetrics(step.exitCode);
+            EXPECT_EQ(updated.result, 0);
+            EXPECT_EQ(updated.machineCounted, step.machine) << step.exitCode;
+            EXPECT_EQ(updated.installAttempts, step.attempts) << step.exitCode;
+            EXPECT_EQ(updated.updateCount, step.updates) << step.exitCode;
+        }
+        EXPECT_EQ(metrics().queryDword("MachineCount"), 1u);
+        EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
+        EXPECT_EQ(metrics().queryDword("UpdateCount"), 0u);
+        EXPECT_FALSE(hasValue(metrics(), "InstallAttempts"));
     }
 
     RegistryTestRoot root;
@@ -137,24 +159,10 @@ TEST_F(Metrics, PolicyValuesAndTheSilentMarker) {
 }
 
 TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {
-    struct Step {
-        int exitCode;
-        const char *machine, *attempts, *updates;
-    };
     // A clean machine: two failures, a success, a repeated success, a failure that was never
     // tried, and a failure after a failure of another version.
-    for (const Step& step : {Step{1603, "ZZ", "1", "0"}, Step{1603, "ZZ", "2", "0"}, Step{0, "false", "3", "0"},
-                             Step{0, "true", "1", "0"}, Step{-128, "YY", "1", "0"}}) {
-        const UpdatedQrtMetrics metrics = GetUpdatedQrtMetrics(step.exitCode);
-        EXPECT_EQ(metrics.result, 0);
-        EXPECT_EQ(metrics.machineCounted, step.machine) << step.exitCode;
-        EXPECT_EQ(metrics.installAttempts, step.attempts) << step.exitCode;
-        EXPECT_EQ(metrics.updateCount, step.updates) << step.exitCode;
-    }
-    EXPECT_EQ(metrics().queryDword("MachineCount"), 1u);
-    EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
-    EXPECT_EQ(metrics().queryDword("UpdateCount"), 0u);
-    EXPECT_FALSE(hasValue(metrics(), "InstallAttempts"));
+    expectCountedOnceAfter({{1603, "ZZ", "1", "0"}, {1603, "ZZ", "2", "0"}, {0, "false", "3", "0"},
+                                       {0, "true", "1", "0"}, {-128, "YY", "1", "0"}});
 
     metrics().setDword("InstallAttempts", 4);
     metrics().setString("NewQrtVersion", "1.8.0_45-b14");
@@ -169,20 +177,7 @@ TEST_F(Metrics, CountersFollowTheOutcomeOfEachRun) {
 // The runtime is installed when Windows must restart to finish: the counters take it as the
 // success it is, on a clean machine, after failed attempts and after an earlier success.
 TEST_F(Metrics, ARestartRequiredInstallCountsAsASuccess) {
-    struct Step {
-        int exitCode;
-        const char *machine, *attempts, *updates;
-    };
-    for (const Step& step : {Step{1603, "ZZ", "1", "0"}, Step{3010, "false", "2", "0"}, Step{3010, "true", "1", "0"}}) {
-        const UpdatedQrtMetrics metrics = GetUpdatedQrtMetrics(step.exitCode);
-        EXPECT_EQ(metrics.machineCounted, step.machine) << step.exitCode;
-        EXPECT_EQ(metrics.installAttempts, step.attempts) << step.exitCode;
-        EXPECT_EQ(metrics.updateCount, step.updates) << step.exitCode;
-    }
-    EXPECT_EQ(metrics().queryDword("MachineCount"), 1u);
-    EXPECT_EQ(metrics().queryString("QrtVersion"), "1.8.0_51-b16");
-    EXPECT_EQ(metrics().queryDword("UpdateCount"), 0u);
-    EXPECT_FALSE(hasValue(metrics(), "InstallAttempts"));
+    expectCountedOnceAfter({{1603, "ZZ", "1", "0"}, {3010, "false", "2", "0"}, {3010, "true", "1", "0"}});
     EXPECT_FALSE(hasValue(metrics(), "NewQrtVersion"));
 
     metrics().setString("QrtVersion", "1.8.0_45-b14");
