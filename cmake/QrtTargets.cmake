@@ -172,6 +172,18 @@ function(qrt_test_limit test seconds)
   set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
 endfunction()
 
+# qrt_unit_limit(OUT GIVEN FRESH): GIVEN, or a unit test's limit: 120 s, 180 s in a throw-away copy
+# of the prefix (FRESH), whose copy takes a few seconds alone and many more beside the others'.
+function(qrt_unit_limit out given fresh)
+  if(given)
+    set(${out} ${given} PARENT_SCOPE)
+  elseif(fresh)
+    set(${out} 180 PARENT_SCOPE)
+  else()
+    set(${out} 120 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # qrt_in_tests_prefix(TEST [DPI]): the test runs in the tests' prefix itself (of that DPI), not in
 # a copy: one such test at a time per prefix. They share its Wine server and its temporary
 # folder, with the process-wide log that tests read back, which a writer beside them would cut
@@ -193,11 +205,7 @@ endfunction()
 # few seconds alone, many more beside the other tests' copies on a many-core machine).
 function(qrt_add_test name)
   cmake_parse_arguments(ARG "PLATFORM_FREE;FRESH_PREFIX;WITH_SERVERS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
-  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
-    set(ARG_TIMEOUT 180)
-  elseif(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  qrt_unit_limit(ARG_TIMEOUT "${ARG_TIMEOUT}" "${ARG_FRESH_PREFIX}")
   if(QRT_FUZZ OR (QRT_NATIVE AND NOT ARG_PLATFORM_FREE))
     return()
   endif()
@@ -280,11 +288,7 @@ set(QRT_SYSTEM_LOCALES en=en_US zh_CN=zh_CN ja=ja_JP zh_TW=zh_TW de=de_DE es=es_
 # they need no lock of it. TIMEOUT: each run's limit (qrt_test_limit), 120 s unless given (180 s with FRESH_PREFIX).
 function(qrt_add_language_tests name target)
   cmake_parse_arguments(ARG "FRESH_PREFIX;SIDE_BY_SIDE" "DPI;TIMEOUT" "LANGUAGES;ARGS" ${ARGN})
-  if(NOT ARG_TIMEOUT AND ARG_FRESH_PREFIX)
-    set(ARG_TIMEOUT 180)
-  elseif(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  qrt_unit_limit(ARG_TIMEOUT "${ARG_TIMEOUT}" "${ARG_FRESH_PREFIX}")
   set(fresh)
   if(ARG_FRESH_PREFIX)
     set(fresh --fresh)

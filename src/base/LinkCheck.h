@@ -27,5 +27,7 @@ public:
     // + "\" + its last component, is that entry itself: no reparse point, and resolved to
     // `folderFinal` + "\" + that component. 0 when it is, kNotEntry when it is not, or the
     // system error of a query that could not tell; a failed query is never taken for a link.
-    static DWORD checkEntry(HANDLE handle, const std::wstring& path, const std::wstring& folderFinal);
+    // `resolved`, when given, receives where the handle resolved (empty unless that was asked).
+    static DWORD checkEntry(HANDLE handle, const std::wstring& path, const std::wstring& folderFinal,
+                            std::wstring* resolved = nullptr);
 };

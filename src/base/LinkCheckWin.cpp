@@ -67,14 +67,16 @@ DWORD LinkCheck::checkNotReparsePoint(HANDLE handle, const std::wstring& path) {
                : static_cast<DWORD>(ERROR_SUCCESS);
 }
 
-DWORD LinkCheck::checkEntry(HANDLE handle, const std::wstring& path, const std::wstring& folderFinal) {
+DWORD LinkCheck::checkEntry(HANDLE handle, const std::wstring& path, const std::wstring& folderFinal,
+                            std::wstring* resolved) {
     if (folderFinal.empty()) return ERROR_INVALID_PARAMETER;
     const DWORD reparse = checkNotReparsePoint(handle, path);
     if (reparse != ERROR_SUCCESS) return reparse;
-    std::wstring resolved;
-    const DWORD query = finalPath(handle, resolved);
+    std::wstring place;
+    const DWORD query = finalPath(handle, place);
     if (query != ERROR_SUCCESS) return query;
-    return samePath(resolved, withoutTrailingSeparators(folderFinal) + L"\\" + lastComponent(path))
+    if (resolved) *resolved = place;
+    return samePath(place, withoutTrailingSeparators(folderFinal) + L"\\" + lastComponent(path))
                ? static_cast<DWORD>(ERROR_SUCCESS)
                : kNotEntry;
 }

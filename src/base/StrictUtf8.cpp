@@ -58,6 +58,10 @@ bool isValid(const std::string& text) {
     return true;
 }
 
+size_t byteOrderMarkLength(const char* data, size_t size) {
+    return size >= 3 && data[0] == '\xEF' && data[1] == '\xBB' && data[2] == '\xBF' ? 3 : 0;
+}
+
 bool convertsWhole(const std::string& text) { return text.find('\0') == std::string::npos && isValid(text); }
 
 std::string cutToUtf16Units(const std::string& text, size_t units) {

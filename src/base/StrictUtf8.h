@@ -25,6 +25,11 @@ bool convertsWhole(const std::string& text);
 // converted back: a character whose surrogate pair the cut splits leaves U+FFFD in its place.
 std::string cutToUtf16Units(const std::string& text, size_t units);
 
+// The length of a UTF-8 byte-order mark at the very start of the `size` bytes at `data`: 3, or 0
+// when they do not start with one. Editors and servers put it before UTF-8 text; it is no part
+// of the text.
+size_t byteOrderMarkLength(const char* data, size_t size);
+
 // The text with U+FFFD in place of each byte that starts no valid sequence, so that a message
 // naming a faulty text can still be shown; valid text comes back unchanged.
 std::string withReplacements(const std::string& text);

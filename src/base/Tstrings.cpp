@@ -40,9 +40,16 @@ std::string toLower(const std::string& text) {
     return result;
 }
 
+// Byte by byte, each through the C library's single-byte lower-casing, without lower-cased
+// copies: the key mappers ask it for every line of every settings text.
 bool equalsText(const std::string& a, const std::string& b, int mode) {
-    if (mode == kIgnoreCase) return toLower(a) == toLower(b);
-    return a == b;
+    if (mode != kIgnoreCase || a.size() != b.size()) return a == b;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] &&
+            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::string> split(const std::string& delimiter, const std::string& text) {

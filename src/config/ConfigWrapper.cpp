@@ -60,12 +60,7 @@ int32_t ConfigWrapper::readString(const std::string& key, std::string& value) co
 }
 
 int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
-    const Presence found = presence(key);
-    if (found == Presence::kAbsent) return settings::kInvalidKey;
-    if (found == Presence::kWithoutValue) {
-        value = true;  // as the library reads it
-        return 0;
-    }
+    if (presence(key) == Presence::kAbsent) return settings::kInvalidKey;
     int flag = 0;
     const int32_t code = api_.readBool(context_, key.c_str(), &flag);
     if (code == 0) value = flag != 0;

@@ -1,10 +1,10 @@
 #include "settings/PlainTextFileConfigParser.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "base/Logger.h"
+#include "base/StrictUtf8.h"
 #include "base/VekError.h"
 #include "settings/ConfigBuilder.h"
 #include "settings/Exception.h"
@@ -16,7 +16,6 @@ namespace settings_impl {
 namespace {
 
 const char* const kBlanks = " \t";
-const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string withoutTrailingBlanks(const std::string& text) {
     const size_t last = text.find_last_not_of(kBlanks);
@@ -48,8 +47,7 @@ std::string PlainTextFileConfigParser::FileBuffer::read() const {
     if (count >= kMaxFileSize) fail(settings::kFileTooLong);
     // Editors that save "UTF-8" often put a byte-order mark first: it is no part of the text.
     // A UTF-16 mark is not plain text and fails below, as does the rest of such a file.
-    const size_t start =
-        count >= kUtf8Mark.size() && std::equal(kUtf8Mark.begin(), kUtf8Mark.end(), buffer.get()) ? kUtf8Mark.size() : 0;
+    const size_t start = strict_utf8::byteOrderMarkLength(buffer.get(), count);
     std::string text(buffer.get() + start, count - start);
     if (!passesPlainText(text)) fail(settings::kTextNotPlainText);
     return text;

@@ -57,10 +57,8 @@ DWORD HeldFolders::holdSub(const std::string& name, bool create) {
         return GetLastError();
     Held folder{openFolder(wide), std::wstring()};
     if (!folder.handle) return openFailure();
-    const DWORD entry = LinkCheck::checkEntry(folder.handle.get(), wide, folders_.back().finalPath);
+    const DWORD entry = LinkCheck::checkEntry(folder.handle.get(), wide, folders_.back().finalPath, &folder.finalPath);
     if (entry != ERROR_SUCCESS) return entry == LinkCheck::kNotEntry ? refuse(path_) : entry;
-    const DWORD query = LinkCheck::finalPath(folder.handle.get(), folder.finalPath);
-    if (query != ERROR_SUCCESS) return query;
     folders_.push_back(std::move(folder));
     return ERROR_SUCCESS;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/StrictUtf8.h"
+
 namespace xml {
 
 namespace {
@@ -18,13 +20,10 @@ struct Entity {
 };
 const Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
 
-const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 // Servers send UTF-8 documents with or without the mark; read as text, it would come before the
 // root element and end the top-level list there.
 const char* pastByteOrderMark(const char* text) {
-    const size_t length = sizeof(kByteOrderMark) - 1;
-    return std::strncmp(text, kByteOrderMark, length) == 0 ? text + length : text;
+    return text + strict_utf8::byteOrderMarkLength(text, std::strlen(text));
 }
 
 }  // namespace
