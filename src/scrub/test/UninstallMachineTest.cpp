@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,7 +92,14 @@ void deleteUninstallKey(const RegKey& view, const std::string& productCode) {
 
 class Uninstall : public ::testing::Test {
 protected:
-    void TearDown() override { removeRuntimeKeys(); }
+    // A failed test shows what the removal logged, the failed starts' causes with it.
+    void TearDown() override {
+        if (HasFailure()) std::cerr << "What the test logged:\n" << testLog_.text();
+        removeRuntimeKeys();
+    }
+
+private:
+    LogTail testLog_;
 };
 
 TEST_F(Uninstall, ReleasesBefore1_6_0_10GetOneAttemptWithTheUsualCode) {
