@@ -50,9 +50,21 @@ ConfigWrapper::Presence ConfigWrapper::presence(const std::string& key) const {
 
 bool ConfigWrapper::contains(const std::string& key) const { return presence(key) != Presence::kAbsent; }
 
+int32_t ConfigWrapper::valueFault(const std::string& key) const {
+    switch (presence(key)) {
+        case Presence::kWithValue:
+            return 0;
+        case Presence::kWithoutValue:
+            return settings::kKeyWithoutValue;
+        case Presence::kAbsent:
+            break;
+    }
+    return settings::kInvalidKey;
+}
+
 int32_t ConfigWrapper::readString(const std::string& key, std::string& value) const {
-    const Presence found = presence(key);
-    if (found != Presence::kWithValue) return found == Presence::kAbsent ? settings::kInvalidKey : settings::kKeyWithoutValue;
+    const int32_t fault = valueFault(key);
+    if (fault != 0) return fault;
     const char* text = nullptr;
     const int32_t code = api_.readString(context_, key.c_str(), &text);
     if (code == 0) value = text ? text : "";
@@ -68,8 +80,8 @@ int32_t ConfigWrapper::readBool(const std::string& key, bool& value) const {
 }
 
 int32_t ConfigWrapper::readInt(const std::string& key, int32_t& value) const {
-    const Presence found = presence(key);
-    if (found != Presence::kWithValue) return found == Presence::kAbsent ? settings::kInvalidKey : settings::kKeyWithoutValue;
+    const int32_t fault = valueFault(key);
+    if (fault != 0) return fault;
     return api_.readInt(context_, key.c_str(), &value);
 }
 

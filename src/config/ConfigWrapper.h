@@ -49,6 +49,9 @@ public:
 private:
     enum class Presence { kAbsent, kWithValue, kWithoutValue };
     Presence presence(const std::string& key) const;
+    // 0 for a key with a value; else what a read of its value answers (303 when absent, 301
+    // without a value).
+    int32_t valueFault(const std::string& key) const;
 
     settings_api api_;
     settings_impl::Context* context_;

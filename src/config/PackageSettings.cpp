@@ -7,8 +7,8 @@ std::string ExtraCommandLine(const InstallConfigData& config) {
     return text;
 }
 
-// The path validator keeps INSTALLDIR below 260 bytes, well inside the install directory's
-// 2047 characters: the value is never cut.
+// The path validator keeps INSTALLDIR below 260 characters (UTF-16 units, as the system counts
+// them), well inside the install directory's 2047: the value is never cut.
 std::string InstallDirectorySetting(const InstallConfigData& config) {
     if (!config.HasSetting(StringKey::InstallDir)) return std::string();
     return config.GetStringSetting(StringKey::InstallDir);

@@ -4,20 +4,26 @@
 
 #include "base/Logger.h"
 #include "base/Tstrings.h"
+#include "system/SystemLibrary.h"
+
+namespace {
+
+const wchar_t* const kGdiplus = L"gdiplus.dll";
+
+}  // namespace
 
 HMODULE QRT_System_LoadLibrary() {
-    // Wide throughout: the system folder may hold characters outside the ANSI code page.
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        QRT_LOG_ERROR(tstrings::format("GetSystemDirectory failed.  Return Code: %d, ErrorCode: %d",
-                                       static_cast<int>(length), static_cast<int>(GetLastError())));
-        return nullptr;
-    }
-    const std::wstring path = std::wstring(folder, length) + L"\\gdiplus.dll";
-    const HMODULE module = LoadLibraryW(path.c_str());
-    if (!module)
+    // By its wide path in the system folder, which may hold characters outside the ANSI code
+    // page; its imports come from there too, never from the installer's own folder.
+    const HMODULE module = LoadSystemLibrary(kGdiplus);
+    if (module) return module;
+    const DWORD error = GetLastError();
+    const std::wstring path = SystemLibraryPath(kGdiplus);
+    if (path.empty())
+        QRT_LOG_ERROR(tstrings::format("GetSystemDirectory failed.  Return Code: %d, ErrorCode: %d", 0,
+                                       static_cast<int>(error)));
+    else
         QRT_LOG_ERROR(tstrings::format("LoadLibrary(%s) failed.  ErrorCode: %d", tstrings::toUtf8(path).c_str(),
-                                       static_cast<int>(GetLastError())));
-    return module;
+                                       static_cast<int>(error)));
+    return nullptr;
 }

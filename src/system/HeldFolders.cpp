@@ -40,7 +40,7 @@ DWORD HeldFolders::holdBase(const std::string& folder) {
     Held base{openFolder(wide), std::wstring()};
     if (!base.handle) return openFailure();
     const DWORD reparse = LinkCheck::checkNotReparsePoint(base.handle.get(), wide);
-    if (reparse != ERROR_SUCCESS) return reparse == LinkCheck::kNotEntry ? refuse(path_) : reparse;
+    if (reparse != ERROR_SUCCESS) return refuseIfLink(reparse, path_);
     const DWORD query = LinkCheck::finalPath(base.handle.get(), base.finalPath);
     if (query != ERROR_SUCCESS) return query;
     folders_.push_back(std::move(base));
@@ -58,7 +58,7 @@ DWORD HeldFolders::holdSub(const std::string& name, bool create) {
     Held folder{openFolder(wide), std::wstring()};
     if (!folder.handle) return openFailure();
     const DWORD entry = LinkCheck::checkEntry(folder.handle.get(), wide, folders_.back().finalPath, &folder.finalPath);
-    if (entry != ERROR_SUCCESS) return entry == LinkCheck::kNotEntry ? refuse(path_) : entry;
+    if (entry != ERROR_SUCCESS) return refuseIfLink(entry, path_);
     folders_.push_back(std::move(folder));
     return ERROR_SUCCESS;
 }
@@ -104,7 +104,7 @@ AutoFileHandle HeldFolders::openFile(const std::string& name, DWORD access, DWOR
     }
     const DWORD entry = checkEntry(file.get(), name);
     if (entry != ERROR_SUCCESS) {
-        error = entry == LinkCheck::kNotEntry ? refuse(tstrings::toUtf8(wide)) : entry;
+        error = refuseIfLink(entry, tstrings::toUtf8(wide));
         return AutoFileHandle();
     }
     if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) {
@@ -125,7 +125,7 @@ DWORD HeldFolders::deleteFile(const std::string& name) const {
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return GetLastError();
     const DWORD entry = checkEntry(file.get(), name);
-    if (entry != ERROR_SUCCESS) return entry == LinkCheck::kNotEntry ? refuse(tstrings::toUtf8(wide)) : entry;
+    if (entry != ERROR_SUCCESS) return refuseIfLink(entry, tstrings::toUtf8(wide));
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof(disposition)))
         return GetLastError();
@@ -152,6 +152,10 @@ void HeldFolders::release() {
 DWORD HeldFolders::refuse(const std::string& path) const {
     QRT_LOG_ERROR("Refused to follow a junction or symbolic link at " << path);
     return kLinkRefused;
+}
+
+DWORD HeldFolders::refuseIfLink(DWORD check, const std::string& path) const {
+    return check == LinkCheck::kNotEntry ? refuse(path) : check;
 }
 
 std::wstring HeldFolders::wideEntry(const std::string& name) const {

@@ -72,6 +72,9 @@ private:
         std::wstring finalPath;
     };
     DWORD refuse(const std::string& path) const;
+    // The answer of a link check of `path`: a link is refused (logged); 0 and the error of a
+    // query that could not tell come back as they are.
+    DWORD refuseIfLink(DWORD check, const std::string& path) const;
     std::wstring wideEntry(const std::string& name) const;
 
     std::vector<Held> folders_;

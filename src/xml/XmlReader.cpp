@@ -23,7 +23,9 @@ const Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apo
 // Servers send UTF-8 documents with or without the mark; read as text, it would come before the
 // root element and end the top-level list there.
 const char* pastByteOrderMark(const char* text) {
-    return text + strict_utf8::byteOrderMarkLength(text, std::strlen(text));
+    size_t start = 0;  // the mark's length at most, never the whole document
+    while (start < 3 && text[start] != '\0') ++start;
+    return text + strict_utf8::byteOrderMarkLength(text, start);
 }
 
 }  // namespace

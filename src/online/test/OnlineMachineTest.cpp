@@ -261,6 +261,32 @@ TEST_F(OnlineTest, OfflineNothingIsFetchedOrWritten) {
     EXPECT_TRUE(VerifiedBanner::bytes().empty());
 }
 
+// A socket listening on 127.0.0.1:port, held by no other socket (SO_EXCLUSIVEADDRUSE), with a
+// queue of `backlog`; INVALID_SOCKET when the port is taken. Winsock must be started.
+SOCKET listenOnLoopback(unsigned short port, int backlog) {
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener == INVALID_SOCKET) return listener;
+    BOOL exclusive = TRUE;
+    setsockopt(listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener, backlog) == 0)
+        return listener;
+    closesocket(listener);
+    return INVALID_SOCKET;
+}
+
+// Whether `socket` has a connection or data waiting, within `seconds`.
+bool readableWithin(SOCKET socket, long seconds) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    timeval guard = {seconds, 0};
+    return select(0, &set, nullptr, nullptr, &guard) == 1;
+}
+
 // Takes one connection on 127.0.0.1:port and keeps its first bytes; waits at most a minute for it.
 // It stops listening once the connection has come: a client that tries again is refused at once
 // (a second connection left in the queue, never answered, would hold the client's handshake).
@@ -269,15 +295,8 @@ public:
     explicit OneConnection(unsigned short port) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        BOOL exclusive = TRUE;
-        setsockopt(listener_, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     listen(listener_, 1) == 0;
+        listener_ = listenOnLoopback(port, 1);
+        listening_ = listener_ != INVALID_SOCKET;
         if (listening_) thread_ = std::thread([this] { receive(); });
     }
     ~OneConnection() {
@@ -293,22 +312,17 @@ public:
     }
 
 private:
-    static bool readable(SOCKET socket) {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(socket, &set);
-        timeval guard = {60, 0};
-        return select(0, &set, nullptr, nullptr, &guard) == 1;
-    }
+    static constexpr long kGuardSeconds = 60;
+
     void receive() {
-        if (!readable(listener_)) return;
+        if (!readableWithin(listener_, kGuardSeconds)) return;
         SOCKET client = accept(listener_, nullptr, nullptr);
         closesocket(listener_);
         listener_ = INVALID_SOCKET;
         if (client == INVALID_SOCKET) return;
         char buffer[4096];
         int length = 0;
-        if (readable(client)) length = recv(client, buffer, sizeof(buffer), 0);
+        if (readableWithin(client, kGuardSeconds)) length = recv(client, buffer, sizeof(buffer), 0);
         if (length > 0) received_.assign(buffer, static_cast<size_t>(length));
         closesocket(client);
     }
@@ -450,26 +464,15 @@ public:
     explicit ListeningPort(unsigned short port) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        listening_ = bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     listen(socket_, 4) == 0;
+        socket_ = listenOnLoopback(port, 4);
+        listening_ = socket_ != INVALID_SOCKET;
     }
     ~ListeningPort() {
         if (socket_ != INVALID_SOCKET) closesocket(socket_);
         WSACleanup();
     }
     bool listening() const { return listening_; }
-    bool knocked() const {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(socket_, &set);
-        timeval now = {0, 0};
-        return select(0, &set, nullptr, nullptr, &now) == 1;
-    }
+    bool knocked() const { return readableWithin(socket_, 0); }
 
 private:
     SOCKET socket_ = INVALID_SOCKET;
